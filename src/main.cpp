@@ -1,0 +1,2 @@
+// Placeholder until the program's screens land.
+int main() { return 0; }

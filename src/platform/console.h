@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core.h"
+
+// The text-mode console of the one text screen (80 x 25). It keeps its own copy of the
+// screen, which tests read, and sends the same text to the host's terminal.
+class TextConsole {
+public:
+  static constexpr int Columns = 80, Rows = 25;
+
+  explicit TextConsole(PlatformCore& core);
+
+  void ClrScr();
+  void TextColor(int color);
+  void GotoXY(int x, int y); // 1-based column and row
+  void Write(std::string_view text);
+
+  // The console copy, 1-based as GotoXY counts.
+  char CharAt(int x, int y) const;
+  int ColorAt(int x, int y) const;
+
+private:
+  PlatformCore& core_;
+  // (further state by value: the 80 x 25 cells, colour, cursor)
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "framebuffer.h"
+#include "host.h"
+#include "key_buffer.h"
+#include "mouse_queue.h"
+
+// Ends the run of the program with an exit code (run-time error, or the end after the
+// graphics failure screen). Thrown by Halt, caught by the main sequence's runner.
+struct ProgramHalt {
+  int code;
+};
+
+// The state every part of the platform shares: the host, the screen, the pointer, the
+// keyboard buffer and the mouse queue. The parts of the layer are built on it.
+class PlatformCore : private InputSink {
+public:
+  explicit PlatformCore(Host& host);
+  PlatformCore(const PlatformCore&) = delete;
+  PlatformCore& operator=(const PlatformCore&) = delete;
+
+  Host& host;
+  Framebuffer screen;
+  PointerState pointer;
+  KeyBuffer keys;
+  MouseQueue presses;
+  bool windowOpen = false;
+  bool eventsOn = false; // mouse events are being collected
+  bool closeRequested = false;
+
+  // Sleep until the host clock reaches `deadline` or input arrives; collects the input.
+  void Pump(int64_t deadline);
+  // Collect waiting input without sleeping.
+  void Poll() { Pump(host.Millis()); }
+
+  // Timer ticks (18.2065 Hz) since the host started.
+  int64_t Ticks();
+  // The BIOS time of day: timer ticks since local midnight (0 .. 1573039).
+  int32_t TicksSinceMidnight();
+
+  // Closes the window and ends the program with `code`.
+  [[noreturn]] void Halt(int code);
+
+private:
+  void KeyStroke(uint8_t character, uint8_t scan) override;
+  void PointerMoved(int x, int y) override;
+  void ButtonPressed(int x, int y, int buttons) override;
+  void CloseRequested() override;
+  bool InputPending() const override;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "framebuffer.h"
+
+// What a host reports to the platform while it waits.
+class InputSink {
+public:
+  // One keystroke as the BIOS keeps it: an ordinary character with its scan code, or
+  // character 0 with the scan code of an extended key.
+  virtual void KeyStroke(uint8_t character, uint8_t scan) = 0;
+  // Pointer position in framebuffer pixels, already clamped to the screen.
+  virtual void PointerMoved(int x, int y) = 0;
+  // A button went down at (x, y); `buttons` holds every button now down (1 left, 2 right, 3).
+  virtual void ButtonPressed(int x, int y, int buttons) = 0;
+  // The user asked to close the window.
+  virtual void CloseRequested() = 0;
+  // True while keystrokes or presses wait to be read by the program.
+  virtual bool InputPending() const = 0;
+
+protected:
+  ~InputSink() = default;
+};
+
+// The one seam between the platform and the machine: a real window (SDL) or the headless
+// backend of the tests. Nothing else in the program touches the host.
+class Host {
+public:
+  virtual ~Host() = default;
+
+  // The screen to show; called once, before OpenWindow.
+  virtual void Attach(const Framebuffer& screen, const PointerState& pointer) = 0;
+  // 0 when the window is open; -2 when there is no graphics hardware (no display, no video
+  // device, or only an invisible driver nobody asked for); another negative code otherwise.
+  virtual int OpenWindow() = 0;
+  virtual void CloseWindow() = 0;
+
+  // Milliseconds since the host started; monotonic. The headless clock moves only in Wait.
+  virtual int64_t Millis() = 0;
+  // Local time of day, in milliseconds since midnight, at the moment Millis() was 0.
+  virtual int32_t MillisOfDayAtStart() = 0;
+
+  // Present the screen if it (or the pointer) changed since the last present, then sleep
+  // until Millis() >= deadline or until input arrives, and hand all waiting input to `sink`.
+  // A deadline in the past polls without sleeping.
+  virtual void Wait(int64_t deadline, InputSink& sink) = 0;
+
+  // Move the pointer (not an input event).
+  virtual void WarpPointer(int x, int y) = 0;
+
+  // The text console of the one text-mode screen: bytes to show (with ANSI sequences), and
+  // one key read from the terminal; -1 at the end of input, which counts as a key.
+  virtual void TermWrite(std::string_view bytes) = 0;
+  virtual int TermReadKey() = 0;
+
+  // One line on standard error (run-time errors).
+  virtual void ErrorLine(std::string_view line) = 0;
+};

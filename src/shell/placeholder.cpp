@@ -1,0 +1,1 @@
+int QmProgramPlaceholder() { return 0; }
