@@ -21,7 +21,7 @@ public:
   // Default registers 0 1 2 3 4 5 20 7 56..63 and the EGA colours in the DAC.
   void ResetPalette();
 
-  uint8_t Get(int x, int y) const; // 0 outside the screen
+  uint8_t Get(int x, int y) const;       // 0 outside the screen
   void Put(int x, int y, uint8_t value); // outside the screen: ignored; keeps the low 4 bits
   void Fill(uint8_t value);
   const uint8_t* Pixels() const { return pixels_.data(); }

@@ -15,9 +15,9 @@ struct ScriptRanDry : std::runtime_error {
 };
 
 struct HeadlessOptions {
-  int openResult = 0;                      // what OpenWindow reports
-  int32_t startTimeOfDay = 10 * 3600'000;  // ms since midnight when the run starts
-  int64_t dryLimit = 30'000;               // virtual ms a run may go on after the script ends
+  int openResult = 0;                     // what OpenWindow reports
+  int32_t startTimeOfDay = 10 * 3600'000; // ms since midnight when the run starts
+  int64_t dryLimit = 30'000;              // virtual ms a run may go on after the script ends
 };
 
 // A host with no window: a virtual clock that moves only while the program waits, scripted

@@ -10,13 +10,13 @@
 struct ScriptStep {
   enum class Kind { Press, Key, Idle, Shot, Check, Close };
   Kind kind = Kind::Key;
-  int x = 0, y = 0, buttons = 1;     // Press: pixel and buttons (1 left, 2 right, 3 both)
-  uint8_t character = 0, scan = 0;   // Key: character 0 means an extended key
-  int gap = 500;                     // virtual ms after the previous step was delivered
-  bool afterIdle = true;             // only once the program has read all earlier input
-  std::string path;                  // Shot: PNG file
-  bool withPointer = false;          // Shot: draw the pointer
-  std::function<void()> check;       // Check: runs at delivery, with the screen as it is
+  int x = 0, y = 0, buttons = 1;   // Press: pixel and buttons (1 left, 2 right, 3 both)
+  uint8_t character = 0, scan = 0; // Key: character 0 means an extended key
+  int gap = 500;                   // virtual ms after the previous step was delivered
+  bool afterIdle = true;           // only once the program has read all earlier input
+  std::string path;                // Shot: PNG file
+  bool withPointer = false;        // Shot: draw the pointer
+  std::function<void()> check;     // Check: runs at delivery, with the screen as it is
 };
 
 // A list of steps, delivered in order while the program waits. A step comes `gap` virtual
