@@ -19,9 +19,10 @@ class Platform : public PlatformCore,
                  public DosFiles {
 public:
   explicit Platform(Host& host)
-      : PlatformCore(host), Graph(core()), Events(core()), Keyboard(core()), Clock(core()),
-        TextConsole(core()), DosFiles(core()) {}
+      : PlatformCore(host), Graph(Core()), Events(Core()), Keyboard(Core()), Clock(Core()),
+        TextConsole(Core()), DosFiles(Core()) {}
 
 private:
-  PlatformCore& core() { return *this; }
+  // A static cast, not a member call: the other bases are not built yet.
+  PlatformCore& Core() { return static_cast<PlatformCore&>(*this); }
 };

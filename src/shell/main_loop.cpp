@@ -1,0 +1,170 @@
+#include "program.h"
+
+#include "log/log_screen.h"
+#include "map/map_screen.h"
+#include "record/alter_screen.h"
+#include "store/fame_screen.h"
+#include "towns/towns_screen.h"
+
+namespace {
+
+enum Command {
+  None = 0,
+  PathCommand = 1,
+  LoadCommand,
+  SaveCommand,
+  AlterCommand,
+  TownsCommand,
+  MapCommand,
+  LogCommand,
+  FameCommand,
+  SlotCommand,
+  ExitCommand = 100
+};
+
+int CommandOfKey(uint8_t key) {
+  switch (UpCase(key)) {
+  case 'P': return PathCommand;
+  case 'L': return LoadCommand;
+  case 'S': return SaveCommand;
+  case 'A': return AlterCommand;
+  case 'T': return TownsCommand;
+  case 'M': return MapCommand;
+  case 'O': return LogCommand;
+  case 'F': return FameCommand;
+  case 'X':
+  case 27: return ExitCommand;
+  }
+  return key >= '0' && key <= '9' ? SlotCommand : None;
+}
+
+} // namespace
+
+void TProgram::MainLoop() {
+  bool leaving = false;
+  int slot = 0;
+  DrawMainScreen();
+  struct Target {
+    TButton* button;
+    int command;
+  };
+  const Target targets[] = {{&PathButton, PathCommand},   {&LoadButton, LoadCommand},
+                            {&SaveButton, SaveCommand},   {&AlterButton, AlterCommand},
+                            {&TownsButton, TownsCommand}, {&MapButton, MapCommand},
+                            {&LogButton, LogCommand},     {&FameButton, FameCommand},
+                            {&ExitButton, ExitCommand}};
+  while (!leaving) {
+    P.Delay(33);
+    int command = None;
+    TEvent& event = Input.MouseEvent;
+    P.GetMouseEvent(event);
+    if (event.What == evMouseDown) {
+      int x = event.Where.X * 8 + 4, y = event.Where.Y * 8 + 4;
+      Store.ClickSlot(x, y);
+      for (const Target& t : targets)
+        if (t.button->Contains(x, y)) command = t.command;
+    }
+    if (P.KeyPressed()) {
+      uint8_t key = P.ReadKey();
+      Input.ExtendedKey = key == 0;
+      if (key == 0) {
+        if (P.ReadKey() == Scan::F10) command = ExitCommand;
+      } else if (int byKey = CommandOfKey(key); byKey != None) {
+        command = byKey;
+        if (byKey == SlotCommand) slot = key - '0';
+      }
+    }
+    RunCommand(command, slot, leaving);
+  }
+}
+
+void TProgram::ReturnFromScreen(bool pointerHidden) {
+  if (!pointerHidden) P.HideMouse();
+  P.ClearViewPort();
+  P.SetBkColor(0);
+  DrawMainScreen();
+  Store.ShowCaptain(32, 228);
+  P.ShowMouse();
+}
+
+void TProgram::RunCommand(int command, int slot, bool& leaving) {
+  switch (command) {
+  case PathCommand:
+    PathButton.Press();
+    P.HideMouse();
+    PathPanel.ClearFace(8, 7);
+    if (Store.AskPath()) {
+      CaptainPanel.ClearFace(8, 7);
+      if (Store.IsLoaded()) Store.ShowCaptain(32, 228);
+      SlotPanel.ClearFace(16, 15);
+      Store.ScanSlots(true);
+    } else {
+      PathPanel.ClearFace(8, 7);
+      Store.ShowPath(136, 29);
+    }
+    P.ShowMouse();
+    break;
+  case LoadCommand:
+    if (Store.SelectedSlot() < 0) break;
+    LoadButton.Press();
+    Store.LoadSequence();
+    break;
+  case SaveCommand:
+    if (!Store.IsLoaded()) break;
+    SaveButton.Press();
+    Store.SaveGame();
+    SlotPanel.ClearFace(24, 15);
+    Store.ScanSlots(true);
+    break;
+  case AlterCommand:
+    if (!Store.IsLoaded()) break;
+    P.HideMouse();
+    AlterButton.Press();
+    P.ClearViewPort();
+    P.ShowMouse();
+    AlterScreen(P, Store, Input,
+                {ResetButton, ScreenExitButton, Step1Button, Step10Button, Step100Button});
+    ReturnFromScreen(false);
+    break;
+  case TownsCommand:
+  case MapCommand:
+  case LogCommand: {
+    if (!Store.IsLoaded()) break;
+    TButton& button = command == TownsCommand ? TownsButton
+                      : command == MapCommand ? MapButton
+                                              : LogButton;
+    P.HideMouse();
+    button.Press();
+    P.ClearViewPort();
+    P.SetBkColor(1);
+    P.ShowMouse();
+    if (command == TownsCommand)
+      TownsScreen(P, Store, Input, {ScreenExitButton, PgUpButton, PgDnButton});
+    else if (command == MapCommand)
+      MapScreen(P, Store, Input, ScreenExitButton);
+    else
+      LogScreen(P, Store, Input,
+                {ScreenExitButton, PgUpButton, PgDnButton, HomeButton, EndButton});
+    ReturnFromScreen(false);
+    break;
+  }
+  case FameCommand:
+    P.HideMouse();
+    FameButton.Press();
+    P.ClearViewPort();
+    P.SetBkColor(1);
+    FameScreen(P, Store, Input);
+    ReturnFromScreen(true);
+    break;
+  case SlotCommand:
+    Store.ClickSlot(40, 300 + 16 * slot);
+    if (Store.SlotUsed(slot)) Store.LoadSequence();
+    break;
+  case ExitCommand:
+    ExitButton.Press();
+    leaving = true;
+    // A save that fails keeps the program running, so the changes are not lost.
+    if (Store.IsModified() && Store.AskSaveChanges()) leaving = Store.SaveGame();
+    break;
+  }
+}

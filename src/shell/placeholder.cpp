@@ -1,1 +1,0 @@
-int QmProgramPlaceholder() { return 0; }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "credits_text.h"
+#include "platform/platform.h"
+#include "store/game_store.h"
+#include "widgets/button.h"
+#include "widgets/panel.h"
+#include "widgets/screen_input.h"
+
+// The program's objects, alive from start-up to shut-down: the store, every button and panel
+// of every screen, the credits and title texts, and the shared event record. Nothing is
+// created later.
+class TProgram {
+public:
+  explicit TProgram(Platform& platform) : P(platform) {}
+  TProgram(const TProgram&) = delete;
+  TProgram& operator=(const TProgram&) = delete;
+
+  // False when graphics could not be opened (the failure screen has been shown).
+  bool StartUp();
+  void MainLoop();
+  void ShutDown();
+
+  void SplashScreen();
+  void DrawMainScreen();
+  void DrawTitleBox();
+  void CreditsScreen();
+
+  Platform& P;
+  TGameStore Store;
+  TCreditsText Credits;
+  std::string TitleText; // up to 20 characters
+  std::string DateText;  // up to 15 characters
+  ScreenInput Input;
+
+  TPanel PathPanel, CaptainPanel, SlotPanel, TitlePanel;
+  TButton PathButton, AlterButton, TownsButton, MapButton, LogButton, FameButton, LoadButton,
+      SaveButton, ExitButton;
+  TButton ResetButton, ScreenExitButton, Step1Button, Step10Button, Step100Button;
+  TPanel DialogPanel;
+  TButton YesButton, NoButton;
+  TPanel WaitPanel;
+  TButton PgUpButton, PgDnButton, HomeButton, EndButton;
+  TPanel CreditsPanel;
+
+private:
+  // The 27 widgets in the order of their creation.
+  std::array<TButton*, 27> AllWidgets();
+  void FailureScreen(int result);
+  void CreateWidgets();
+  void RunCommand(int command, int slot, bool& leaving);
+  void ReturnFromScreen(bool pointerHidden);
+};
+
+// The main sequence: start-up, the main loop, shut-down. Returns the exit code.
+int RunProgram(TProgram& program);
+int RunProgram(Platform& platform);

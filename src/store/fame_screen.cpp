@@ -1,0 +1,32 @@
+#include "fame_screen.h"
+
+#include <cstdio>
+
+void DrawFameTable(Platform& p, const TGameStore& store) {
+  p.SetColor(14);
+  for (int i = 0; i < store.FameCount; ++i) {
+    const FameEntry& e = store.Fame[i];
+    int y = 84 + 40 * i;
+    char number[8];
+    std::snprintf(number, sizeof number, "%3u", static_cast<unsigned>(e.Number));
+    p.OutTextXY(120, y, e.Name);
+    p.OutTextXY(288, y, e.Remark);
+    p.OutTextXY(496, y, number);
+  }
+}
+
+void FameScreen(Platform& p, const TGameStore& store, ScreenInput& input) {
+  p.SetColor(15);
+  p.OutTextXY(272, 36, "HALL OF FAME");
+  p.Line(272, 41, 366, 41);
+  DrawFameTable(p, store);
+  for (;;) {
+    p.Delay(33);
+    p.GetMouseEvent(input.MouseEvent);
+    if (input.MouseEvent.What == evMouseDown) return;
+    if (p.KeyPressed()) {
+      if (p.ReadKey() == 0) p.ReadKey();
+      return;
+    }
+  }
+}

@@ -1,0 +1,55 @@
+#include "game_store.h"
+
+#include <algorithm>
+
+#include "widgets/pascal_string.h"
+
+void TGameStore::Init(Platform& platform, ScreenInput& input, StoreWidgets widgets) {
+  P = &platform;
+  Input = &input;
+  W = std::move(widgets);
+  Selected = -1;
+  for (int n = 0; n < SlotCount; ++n) {
+    SlotFile[n].clear();
+    SlotDescription[n].clear();
+    SlotCaptain[n].clear();
+  }
+  LoadedSize = 0;
+  Pristine.fill(0);
+  Image.fill(0);
+  LogCount = TownCount = 0;
+  TownBase = 0;
+  Loaded = Modified = false;
+  Captain.clear();
+  LoadedFile.clear();
+  P->GetDir(0, Path);
+  if (Path.empty() || Path.back() != PathSeparator) Path += PathSeparator;
+}
+
+// The panel has room for 60 characters; the directory itself is kept whole.
+void TGameStore::ShowPath(int x, int y) {
+  P->SetColor(14);
+  P->OutTextXY(x, y, std::string_view(Path).substr(0, 60));
+}
+
+void TGameStore::ShowCaptain(int x, int y) {
+  P->SetColor(14);
+  P->OutTextXY(x, y, Captain);
+}
+
+uint8_t TGameStore::Byte(int offset) const {
+  return offset >= 0 && offset < LoadedSize ? Image[offset] : 0;
+}
+
+void TGameStore::SetByte(int offset, uint8_t value) {
+  if (offset >= 0 && offset < LoadedSize) Image[offset] = value;
+}
+
+void TGameStore::SetWord(int offset, uint16_t value) {
+  SetByte(offset, static_cast<uint8_t>(value & 0xFF));
+  SetByte(offset + 1, static_cast<uint8_t>(value >> 8));
+}
+
+void TGameStore::RestorePristine() {
+  std::copy_n(Pristine.begin(), LoadedSize, Image.begin());
+}

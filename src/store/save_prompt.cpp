@@ -1,0 +1,51 @@
+#include "game_store.h"
+
+bool TGameStore::AskSaveChanges() {
+  P->HideMouse();
+  W.TitlePanel->Erase();
+  W.DialogPanel->Draw();
+  W.YesButton->Draw();
+  W.NoButton->Draw();
+  P->SetColor(14);
+  P->SetTextJustify(CenterText, CenterText);
+  P->OutTextXY(548, 140, "Save " + CaptainName() + "?");
+  P->SetTextJustify(LeftText, CenterText);
+  P->ShowMouse();
+
+  enum { Waiting, Yes, No } answer = Waiting;
+  TEvent& event = Input->MouseEvent;
+  while (answer == Waiting) {
+    P->Delay(33);
+    P->GetMouseEvent(event);
+    if (event.What == evMouseDown) {
+      int x = event.Where.X * 8 + 4, y = event.Where.Y * 8 + 4;
+      if (W.YesButton->Contains(x, y)) {
+        W.YesButton->Press();
+        answer = Yes;
+      }
+      if (W.NoButton->Contains(x, y)) {
+        W.NoButton->Press();
+        answer = No;
+      }
+    }
+    if (P->KeyPressed()) {
+      uint8_t key = P->ReadKey();
+      Input->ExtendedKey = key == 0;
+      if (key == 0) {
+        P->ReadKey();
+      } else if (UpCase(key) == 'Y') {
+        W.YesButton->Press();
+        answer = Yes;
+      } else if (UpCase(key) == 'N') {
+        W.NoButton->Press();
+        answer = No;
+      }
+    }
+  }
+
+  P->HideMouse();
+  W.DialogPanel->Erase();
+  W.DrawTitleBox();
+  P->ShowMouse();
+  return answer == Yes;
+}

@@ -1,0 +1,88 @@
+#include "game_store.h"
+
+#include "file_open.h"
+#include "widgets/pascal_string.h"
+
+namespace {
+
+constexpr int HeaderSize = 190;
+constexpr int MinSaveSize = 6000; // a listed save is longer than this
+constexpr std::string_view Signature = "PIRATES! GOLD";
+constexpr int FameRecord = 70;
+
+std::string SlotFileName(int n) { return "PIRATES" + std::to_string(n) + ".SAV"; }
+
+// Bytes from `from` up to the first zero, at most `max` of them.
+std::string ZeroEnded(const uint8_t* bytes, int from, int max) {
+  std::string text;
+  for (int i = from; i < from + max && bytes[i] != 0; ++i) text += static_cast<char>(bytes[i]);
+  return text;
+}
+
+// The first byte always, then bytes up to the first zero, at most `max` in all.
+std::string FameText(const uint8_t* record, int from, int max, bool apostrophes) {
+  std::string text;
+  for (int i = from; i < from + max && (i == from || record[i] != 0); ++i) {
+    char c = static_cast<char>(record[i]);
+    text += apostrophes && c == '^' ? '\'' : c;
+  }
+  return text;
+}
+
+} // namespace
+
+void TGameStore::DrawSlotLine(int n) {
+  P->OutTextXY(32, 300 + 16 * n, SlotFile[n].substr(7, 1) + "  -  " + SlotCaptain[n]);
+  P->OutTextXY(168, 300 + 16 * n, "  -  " + SlotDescription[n]);
+}
+
+void TGameStore::ScanSlots(bool resetSelection) {
+  if (resetSelection) Selected = -1;
+  uint8_t header[HeaderSize];
+  TFile f;
+  for (int n = 0; n < SlotCount; ++n) {
+    std::string name = SlotFileName(n);
+    SlotFile[n].clear();
+    if (!OpenForReading(*P, f, name)) continue;
+    if (P->FileSize(f) <= MinSaveSize) {
+      P->Close(f);
+      continue;
+    }
+    P->BlockRead(f, header, HeaderSize);
+    std::string signature(reinterpret_cast<const char*>(header), Signature.size());
+    if (signature == Signature) {
+      AssignMax(SlotFile[n], name, 12);
+      AssignMax(SlotCaptain[n], ZeroEnded(header, 178, 11), 12);
+      AssignMax(SlotDescription[n], ZeroEnded(header, 14, 49), 50);
+    }
+    P->Close(f);
+  }
+  P->HideMouse();
+  P->SetColor(14);
+  for (int n = 0; n < SlotCount; ++n)
+    if (SlotUsed(n)) DrawSlotLine(n);
+  P->ShowMouse();
+  ReadHallOfFame();
+}
+
+void TGameStore::ReadHallOfFame() {
+  FameCount = 0;
+  for (FameEntry& e : Fame) e = {};
+  TFile f;
+  if (!OpenForReading(*P, f, "PIRATES.HOF")) return;
+  int32_t size = P->FileSize(f);
+  if (size > FameRecord * 10 || size % FameRecord != 0) {
+    P->Close(f);
+    return;
+  }
+  uint8_t bytes[FameRecord * 10];
+  if (size > 0) P->BlockRead(f, bytes, size);
+  FameCount = static_cast<uint16_t>(size / FameRecord);
+  for (int r = 0; r < FameCount; ++r) {
+    const uint8_t* record = bytes + FameRecord * r;
+    Fame[r].Number = record[0];
+    Fame[r].Name = FameText(record, 6, 11, false);
+    Fame[r].Remark = FameText(record, 38, 16, true);
+  }
+  P->Close(f);
+}

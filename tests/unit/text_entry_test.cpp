@@ -1,0 +1,96 @@
+// Typing a line of text with the PATH dialog's rules.
+#include <gtest/gtest.h>
+
+#include "support/graphics_session.h"
+#include "widgets/text_entry.h"
+
+namespace {
+
+TextEntryRules DirectoryRules() {
+  TextEntryRules r;
+  r.MaxLen = 60;
+  r.CaseMode = 2;
+  r.DigitMode = 1;
+  r.BoxColor = 7, r.EditColor = 0, r.ClearColor = 1, r.DoneColor = 14;
+  for (unsigned char c : std::string_view("\033:\\_~")) r.Allowed.set(c);
+  return r;
+}
+
+std::string Type(Script keys, TextEntryRules rules = DirectoryRules()) {
+  GraphicsSession s(std::move(keys));
+  s.p.SetTextJustify(LeftText, CenterText);
+  return TextEntry(s.p, 136, 29, rules);
+}
+
+TEST(TextEntry, AcceptsOnlyWhatTheRulesAllow) {
+  struct Case {
+    const char* keys;
+    const char* result;
+  } cases[] = {
+      {"c:\\games\r", "C:\\GAMES"},   // lower case becomes capitals
+      {":games\r", "GAMES"},          // an extra character cannot come first
+      {"a.b\r", "AB"},                // a full stop is never accepted
+      {"ab\b\bc\r", "C"},             // backspace removes
+      {"\b\bx\r", "X"},               // backspace on an empty field changes nothing
+      {"\r", ""},                     // Enter on an empty field
+      {"abc\033", "\033"},            // Esc cancels whatever was typed
+  };
+  for (const Case& c : cases) EXPECT_EQ(Type(Script().Keys(c.keys)), c.result) << c.keys;
+}
+
+TEST(TextEntry, IgnoresExtendedKeysWhole) {
+  // Up is 0 + 72, which must not type an "H".
+  EXPECT_EQ(Type(Script().Key('a').Extended(Scan::Up).Extended(Scan::F1).Key('b').Key('\r')),
+            "AB");
+}
+
+TEST(TextEntry, StopsAtTheMaximumLengthButStillDeletes) {
+  std::string sixty(60, 'A');
+  EXPECT_EQ(Type(Script().Keys(sixty).Keys("BC\r")), sixty);
+  EXPECT_EQ(Type(Script().Keys(sixty).Keys("B\b\r")), sixty.substr(0, 59));
+}
+
+TEST(TextEntry, DrawsTheBoxCursorAndFinalText) {
+  GraphicsSession* session = nullptr;
+  bool checked = false;
+  GraphicsSession s(Script()
+                        .Keys("AB")
+                        .Check([&] {
+                          const GraphicsSession& t = *session;
+                          checked = true;
+                          // The box spans x 135..616, rows 24..32, in colour 7.
+                          EXPECT_EQ(t.At(135, 24), 7);
+                          EXPECT_EQ(t.At(616, 32), 7);
+                          EXPECT_EQ(t.At(134, 28), 0);
+                          // The text in colour 0 within x 136..151, the cursor after it.
+                          int text = 0, cursor = 0;
+                          for (int y = 24; y <= 32; ++y)
+                            for (int x = 136; x < 168; ++x)
+                              (x < 152 ? text : cursor) += t.At(x, y) == 0;
+                          EXPECT_GT(text, 10);
+                          EXPECT_GT(cursor, 0);
+                        })
+                        .Key('\r'));
+  session = &s;
+  s.p.SetTextJustify(LeftText, CenterText);
+  EXPECT_EQ(TextEntry(s.p, 136, 29, DirectoryRules()), "AB");
+  EXPECT_TRUE(checked);
+  // Afterwards the box is painted in colour 1 and the text drawn in 14.
+  EXPECT_EQ(s.At(135, 24), 1);
+  EXPECT_EQ(s.At(616, 32), 1);
+  int done = 0;
+  for (int y = 24; y <= 32; ++y)
+    for (int x = 136; x < 152; ++x) done += s.At(x, y) == 14;
+  EXPECT_GT(done, 10);
+}
+
+TEST(TextEntry, UnusableRulesReturnAtOnce) {
+  TextEntryRules none;
+  EXPECT_EQ(Type(Script{}, none), "");
+  TextEntryRules inverted = DirectoryRules();
+  inverted.MinLen = 5;
+  inverted.MaxLen = 4;
+  EXPECT_EQ(Type(Script{}, inverted), "");
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+// Makes a demo game directory of invented saved games and a full hall of fame.
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "savegen/save_builder.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_demo DIRECTORY\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  mkdir(dir.c_str(), 0777);
+  // Slots 0, 1, 2, 4, 5 and 7 hold games; the others stay empty.
+  const int slots[] = {0, 1, 2, 4, 5, 7};
+  for (int i = 0; i < 6; ++i) {
+    std::string path = dir + "/PIRATES" + std::to_string(slots[i]) + ".SAV";
+    if (!WriteFile(path, BuildSave(DemoGame(i)))) {
+      std::perror(path.c_str());
+      return 1;
+    }
+  }
+  if (!WriteFile(dir + "/PIRATES.HOF", BuildHallOfFame(DemoHallOfFame()))) {
+    std::perror("PIRATES.HOF");
+    return 1;
+  }
+  std::printf("demo game directory: %s\n", dir.c_str());
+  return 0;
+}

@@ -1,0 +1,213 @@
+#include "save_builder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace {
+
+void Text(std::vector<uint8_t>& b, int offset, const std::string& text, int width) {
+  for (int i = 0; i < width; ++i)
+    b[offset + i] = i < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[i]) : 0;
+}
+
+void Word(std::vector<uint8_t>& b, int offset, uint16_t v) {
+  b[offset] = v & 0xFF;
+  b[offset + 1] = v >> 8;
+}
+
+void Triple(std::vector<uint8_t>& b, int offset, uint32_t v) {
+  b[offset] = v & 0xFF;
+  b[offset + 1] = (v >> 8) & 0xFF;
+  b[offset + 2] = (v >> 16) & 0xFF;
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildSave(const GameSpec& g) {
+  std::vector<uint8_t> b(g.size);
+  std::mt19937 random(g.seed);
+  for (uint8_t& byte : b) byte = static_cast<uint8_t>(random());
+
+  std::memcpy(b.data(), "PIRATES! GOLD", 13);
+  // The description runs to the first zero within offsets 14..62; the captain's name within
+  // 178..188.
+  Text(b, 14, g.description, g.description.size() < 49 ? g.description.size() + 1 : 49);
+  Text(b, 178, g.captain, g.captain.size() < 11 ? g.captain.size() + 1 : 11);
+
+  b[95] = g.level;
+  b[96] = g.silverTrainTown;
+  b[97] = g.treasureFleetTown;
+  for (int n = 0; n < 4; ++n) b[111 + n] = g.titles[n];
+  b[120] = g.wounds;
+  b[121] = g.skill;
+  b[123] = g.markedTown;
+  b[124] = g.era;
+  for (int a = 0; a < 4; ++a)
+    for (int c = 0; c < 4; ++c)
+      if (a != c) b[162 + 4 * a + c] = g.relations[a][c];
+  Triple(b, 238, g.personalGold);
+  b[242] = g.land;
+
+  Word(b, 390, static_cast<uint16_t>(g.men));
+  b[392] = static_cast<uint8_t>(g.ships.size());
+  b[394] = g.nationality;
+  Word(b, 396, g.cannon);
+  Word(b, 398, static_cast<uint16_t>(g.food));
+  Word(b, 400, static_cast<uint16_t>(g.tradeGood));
+  uint8_t capacity = g.capacity;
+  if (g.capacityFromShips) {
+    capacity = 0;
+    for (uint8_t ship : g.ships) capacity += 2 * ((ship % 8) + 1);
+  }
+  b[404] = capacity;
+  for (int s = 0; s < 8; ++s) b[416 + s] = s < static_cast<int>(g.ships.size()) ? g.ships[s] : 0;
+  Triple(b, 426, g.partyGold);
+  Word(b, 430, static_cast<uint16_t>(g.goods));
+  b[614] = g.missionKind;
+  b[616] = g.missionOrigin;
+  b[618] = g.missionTarget;
+
+  const int logCount = static_cast<int>(g.log.size());
+  Word(b, 742, static_cast<uint16_t>(logCount));
+  for (int i = 1; i <= logCount; ++i)
+    for (int k = 0; k < 8; ++k)
+      if (736 + 8 * i + k < g.size) b[736 + 8 * i + k] = g.log[i - 1][k];
+  const int townCountAt = 776 + 8 * logCount;
+  int townCount = g.townCountByte >= 0 ? g.townCountByte
+                                       : static_cast<int>(g.towns.size()) - 1;
+  if (townCountAt < g.size) b[townCountAt] = static_cast<uint8_t>(townCount < 0 ? 0 : townCount);
+  for (size_t t = 0; t < g.towns.size(); ++t) {
+    const int r = 780 + 8 * logCount + 80 * static_cast<int>(t);
+    if (r + 80 > g.size) break;
+    const TownSpec& town = g.towns[t];
+    b[r + 6] = town.owner;
+    b[r + 8] = town.forts;
+    b[r + 10] = town.troops;
+    b[r + 12] = town.citizens;
+    Word(b, r + 14, static_cast<uint16_t>(town.gold));
+    b[r + 16] = town.economy;
+    b[r + 22] = town.contact;
+    Word(b, r + 58, town.mapX);
+    Word(b, r + 60, town.mapY);
+    Text(b, r + 64, town.name, 15);
+  }
+  return b;
+}
+
+std::vector<uint8_t> BuildHallOfFame(const std::vector<FameSpec>& entries) {
+  std::vector<uint8_t> b(70 * entries.size());
+  std::mt19937 random(7);
+  for (uint8_t& byte : b) byte = static_cast<uint8_t>(random());
+  for (size_t r = 0; r < entries.size(); ++r) {
+    const int at = 70 * static_cast<int>(r);
+    b[at] = entries[r].number;
+    Text(b, at + 6, entries[r].name, entries[r].name.size() < 11 ? entries[r].name.size() + 1 : 11);
+    Text(b, at + 38, entries[r].remark,
+         entries[r].remark.size() < 16 ? entries[r].remark.size() + 1 : 16);
+  }
+  return b;
+}
+
+namespace {
+
+const char* const TownNames[] = {
+    "Puerto Alto",  "Santa Lucia",  "Port Meridian", "Bahia Clara",  "Fort Amber",
+    "San Telmo",    "Isla Verde",   "Cabo Negro",    "Port Weller",  "Nieuw Haven",
+    "St. Barnabe",  "Villa Rosa",   "Marlow Bay",    "Punta Brava",  "Cay Solano",
+    "Fort Orange",  "Port Lisle",   "Rio Dorado",    "Beaumont",     "Kaap Sterre",
+    "Santo Cristo", "Port Tamsin",  "La Caleta",     "Greenhollow",  "Vrijburg"};
+
+std::vector<TownSpec> DemoTowns(uint32_t seed, int count) {
+  std::mt19937 random(seed);
+  std::vector<TownSpec> towns;
+  for (int t = 0; t < count; ++t) {
+    TownSpec town;
+    town.name = TownNames[t % 25];
+    town.owner = static_cast<uint8_t>(random() % 4);
+    town.forts = static_cast<uint8_t>(random() % 5);
+    town.troops = static_cast<uint8_t>(1 + random() % 60);
+    town.citizens = static_cast<uint8_t>(2 + random() % 98);
+    town.gold = static_cast<int16_t>(random() % 501);
+    town.economy = static_cast<uint8_t>(random());
+    town.contact = static_cast<uint8_t>(random() % 3 << 6);
+    town.mapX = static_cast<uint16_t>(20 + random() % 600);
+    town.mapY = static_cast<uint16_t>(20 + random() % 420);
+    towns.push_back(town);
+  }
+  return towns;
+}
+
+} // namespace
+
+GameSpec DemoGame(int n) {
+  struct Captain {
+    const char* name;
+    const char* description;
+  };
+  static const Captain captains[] = {
+      {"Ned Colder", "Off Cabo Negro, 1600, sloop and barque"},
+      {"Isa Marin", "Rich in silver, hunted by the Dutch"},
+      {"Willem Daan", "A merchant's life, quiet waters"},
+      {"Henri Roque", "At war with Spain, three ships strong"},
+      {"Amos Keel", "Fresh start, one pinnace"},
+      {"Diego Serra", "Before the last raid"},
+  };
+  const Captain& c = captains[n % 6];
+  GameSpec g;
+  g.seed = 1000 + n;
+  g.captain = c.name;
+  g.description = c.description;
+  std::mt19937 random(g.seed);
+  g.era = static_cast<uint8_t>(n % 6);
+  g.level = static_cast<uint8_t>(n % 4);
+  g.nationality = static_cast<uint8_t>(n % 4);
+  for (uint8_t& t : g.titles) t = static_cast<uint8_t>(random() % 10);
+  g.wounds = static_cast<uint8_t>(random() % 21);
+  g.skill = static_cast<uint8_t>(1 + random() % 5);
+  g.land = static_cast<uint8_t>(random() % 40);
+  const uint8_t relation[] = {0, 1, 255};
+  for (int a = 0; a < 4; ++a)
+    for (int b = a + 1; b < 4; ++b) g.relations[a][b] = g.relations[b][a] = relation[random() % 3];
+  g.personalGold = 5120 * (random() % 40);
+  g.partyGold = 5120 * (1 + random() % 30) + random() % 5120;
+  const int shipCount = 1 + static_cast<int>(random() % 4);
+  g.ships.clear();
+  for (int s = 0; s < shipCount; ++s)
+    g.ships.push_back(static_cast<uint8_t>(random() % 8 | (random() % 4) << 4));
+  g.men = static_cast<int16_t>(8 * shipCount + random() % 120);
+  g.cannon = static_cast<uint16_t>(4 + random() % 24);
+  g.food = static_cast<int16_t>(10 + random() % 40);
+  g.goods = static_cast<int16_t>(random() % 20);
+  g.tradeGood = static_cast<int16_t>(random() % 20);
+  g.towns = DemoTowns(g.seed, 25);
+  g.missionKind = static_cast<uint8_t>(n % 2 ? 1 + random() % 5 : 0);
+  g.missionOrigin = static_cast<uint8_t>(random() % 25);
+  g.missionTarget = static_cast<uint8_t>(random() % 25);
+  g.silverTrainTown = static_cast<uint8_t>(random() % 2 ? random() % 25 : 100);
+  g.treasureFleetTown = static_cast<uint8_t>(random() % 2 ? random() % 25 : 100);
+  g.markedTown = static_cast<uint8_t>(random() % 25);
+  const int logCount = 5 + static_cast<int>(random() % 60);
+  for (int i = 0; i < logCount; ++i) {
+    std::array<uint8_t, 8> entry{};
+    for (uint8_t& e : entry) e = static_cast<uint8_t>(random());
+    g.log.push_back(entry);
+  }
+  g.size = 780 + 8 * logCount + 80 * 25 + 1500 + static_cast<int>(random() % 2000);
+  return g;
+}
+
+std::vector<FameSpec> DemoHallOfFame() {
+  return {{"Ned Colder", "Governor", 212}, {"Isa Marin", "Marquis^s heir", 187},
+          {"Amos Keel", "Rich merchant", 150}, {"Henri Roque", "Admiral", 131},
+          {"Willem Daan", "Land owner", 99},   {"Diego Serra", "Duke", 87},
+          {"Tom Bramble", "Retired", 64},      {"Ada Lorne", "Pauper", 40},
+          {"Jon Vane", "Prisoner", 12},        {"Kit Sable", "Beggar", 7}};
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
