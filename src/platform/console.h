@@ -25,5 +25,8 @@ public:
 
 private:
   PlatformCore& core_;
-  // (further state by value: the 80 x 25 cells, colour, cursor)
+  std::array<char, Columns * Rows> chars_;
+  std::array<uint8_t, Columns * Rows> colors_;
+  int color_ = 7;
+  int x_ = 1, y_ = 1; // y_ is Rows + 1 once text has run off the last row
 };

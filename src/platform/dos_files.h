@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core.h"
+#include "open_handles.h"
 
 // DOS error codes as IOResult and run-time errors report them.
 namespace DosError {
@@ -62,6 +63,22 @@ public:
   std::string Resolve(std::string_view name) const;
 
 private:
+  // True when an error is kept and the call must do nothing; halts first with the check on.
+  bool Skip();
+  // Records an error (`err` is the system's errno, 0 when the failure is DOS's own): halts with
+  // the check on, keeps it for IOResult with the check off.
+  void Fail(int code, int err, const char* doing, std::string_view name);
+  void Open(TFile& f, int recSize, bool create);
+  // Checks that `f` is open in a mode that includes `wanted`; reports the error otherwise.
+  bool Usable(TFile& f, int wanted, const char* doing);
+  void Transfer(TFile& f, void* buffer, int count, int* result, bool writing);
+  void CloseHandle(TFile& f);
+  int SaveFailed(int code, int err, std::string_view name);
+
   PlatformCore& core_;
-  // (further state: the check flag, the kept error, the current directory)
+  bool check_ = true;
+  int kept_ = 0;
+  std::string keptLine_; // the error line a later halt reports for the kept error
+  std::string cwd_;
+  OpenHandles handles_;
 };

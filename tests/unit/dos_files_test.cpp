@@ -1,0 +1,300 @@
+// Turbo Pascal's untyped files on a real temporary directory: case-insensitive names, the I/O
+// check on and off, the current directory, and the safe replacement of a file.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/headless/headless_host.h"
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+struct Files : ::testing::Test {
+  Files() { p.ChDir(dir.Path()); }
+
+  // Runs `call` expecting it to end the program; returns the exit code.
+  template <typename Call> int HaltCode(Call call) {
+    try {
+      call();
+    } catch (const ProgramHalt& halt) {
+      return halt.code;
+    }
+    return -1;
+  }
+
+  TempDir dir;
+  HeadlessHost host;
+  Platform p{host};
+};
+
+TEST_F(Files, NamesResolveIgnoringCaseWhenExactlyOneEntryMatches) {
+  std::filesystem::create_directories(dir / "Games/Pirates");
+  WriteFile(dir / "Games/Pirates/pirates0.sav", "");
+  WriteFile(dir / "Save.dat", "");
+  WriteFile(dir / "SAVE.DAT", "");
+  WriteFile(dir / "back\\slash", "");
+  struct Case {
+    const char* typed;
+    const char* found;
+  } cases[] = {
+      {"Games/Pirates/pirates0.sav", "Games/Pirates/pirates0.sav"},
+      {"GAMES/PIRATES/PIRATES0.SAV", "Games/Pirates/pirates0.sav"},
+      {"SAVE.DAT", "SAVE.DAT"}, // the exact name wins over the other spelling
+      {"Save.dat", "Save.dat"},
+      {"save.DAT", "save.DAT"},                     // ambiguous: refused, stays as typed
+      {"games/NEW/FILE.SAV", "Games/NEW/FILE.SAV"}, // missing parts stay as typed
+      {"./games//pirates/../PIRATES/", "Games/Pirates"},
+      {"BACK\\SLASH", "back\\slash"}, // a backslash is part of the name
+  };
+  for (const Case& c : cases) EXPECT_EQ(p.Resolve(c.typed), dir / c.found) << c.typed;
+  EXPECT_EQ(p.Resolve(dir / "GAMES"), dir / "Games");
+  EXPECT_EQ(p.Resolve("/"), "/");
+  EXPECT_EQ(p.Resolve("/../.."), "/");
+}
+
+TEST_F(Files, CheckOffKeepsTheFirstErrorAndSkipsCallsUntilIOResult) {
+  p.SetIOCheck(false);
+  WriteFile(dir / "here.sav", "x");
+  TFile f, g;
+  p.Assign(f, "HERE.SAV");
+  p.Reset(f, 1);
+  ASSERT_EQ(p.IOResult(), 0);
+  int fd = f.Handle;
+  p.Assign(g, "MISSING.SAV");
+  p.Reset(g, 1);
+  p.Assign(g, "NEW.SAV");
+  p.Rewrite(g, 1); // skipped while the error is kept
+  EXPECT_FALSE(std::filesystem::exists(dir / "NEW.SAV"));
+  p.Close(f); // releases the descriptor all the same
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+  EXPECT_EQ(p.IOResult(), DosError::FileNotFound);
+  EXPECT_EQ(p.IOResult(), 0);
+  p.Rewrite(g, 1);
+  p.Close(g);
+  EXPECT_EQ(p.IOResult(), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "NEW.SAV"));
+
+  // A kept error nobody read ends the program at the next call made under the check.
+  p.Assign(g, "MISSING.SAV");
+  p.Reset(g, 1);
+  p.SetIOCheck(true);
+  EXPECT_EQ(HaltCode([&] { p.Rewrite(f, 1); }), DosError::FileNotFound);
+  ASSERT_EQ(host.ErrorLines().size(), 1u);
+  EXPECT_NE(host.ErrorLines()[0].find("MISSING.SAV"), std::string::npos);
+}
+
+TEST_F(Files, ErrorCodesOfOpeningAndOfFilesNotOpen) {
+  p.SetIOCheck(false);
+  std::filesystem::create_directory(dir / "sub");
+  WriteFile(dir / "plain", "");
+  struct Case {
+    const char* name;
+    bool create;
+    int code;
+  } opens[] = {
+      {"MISSING.SAV", false, DosError::FileNotFound},
+      {"NODIR/X.SAV", false, DosError::PathNotFound},
+      {"NODIR/X.SAV", true, DosError::PathNotFound},
+      {"PLAIN/X.SAV", false, DosError::PathNotFound},
+      {"SUB", false, DosError::AccessDenied},
+      {"SUB", true, DosError::AccessDenied},
+  };
+  for (const Case& c : opens) {
+    TFile f;
+    p.Assign(f, c.name);
+    c.create ? p.Rewrite(f, 1) : p.Reset(f, 1);
+    EXPECT_EQ(p.IOResult(), c.code) << c.name << (c.create ? " created" : " opened");
+    EXPECT_EQ(f.Handle, -1);
+  }
+
+  uint8_t byte = 0;
+  TFile unassigned, closed;
+  p.Assign(closed, "PLAIN");
+  p.Reset(unassigned, 1);
+  EXPECT_EQ(p.IOResult(), DosError::NotAssigned);
+  p.BlockRead(closed, &byte, 1);
+  EXPECT_EQ(p.IOResult(), DosError::NotOpen);
+  p.BlockWrite(unassigned, &byte, 1);
+  EXPECT_EQ(p.IOResult(), DosError::NotOpen);
+  p.FileSize(closed);
+  EXPECT_EQ(p.IOResult(), DosError::NotOpen);
+  p.Close(closed);
+  EXPECT_EQ(p.IOResult(), DosError::NotOpen);
+}
+
+TEST_F(Files, CheckOnHaltsWithOneLineNamingCodeFileAndReason) {
+  p.windowOpen = host.OpenWindow() == 0;
+  TFile f;
+  p.Assign(f, "PIRATES0.SAV");
+  EXPECT_EQ(HaltCode([&] { p.Reset(f, 1); }), DosError::FileNotFound);
+  EXPECT_FALSE(host.WindowIsOpen());
+  EXPECT_EQ(host.ErrorLines(),
+            Names{"Runtime error 2 opening PIRATES0.SAV: No such file or directory"});
+
+  HeadlessHost host2;
+  Platform p2(host2);
+  const uint8_t bytes[4] = {1, 2, 3, 4};
+  p2.Assign(f, "/dev/full");
+  p2.Rewrite(f, 1);
+  EXPECT_EQ(HaltCode([&] { p2.BlockWrite(f, bytes, 4); }), DosError::DiskWrite);
+  EXPECT_EQ(host2.ErrorLines(),
+            Names{"Runtime error 101 writing /dev/full: No space left on device"});
+}
+
+TEST_F(Files, RewriteTruncatesAndReadsCountRecords) {
+  WriteFile(dir / "pirates0.sav", "0123456789");
+  TFile f;
+  p.Assign(f, "PIRATES0.SAV"); // the existing file, not a second one in upper case
+  p.Rewrite(f, 1);
+  p.BlockWrite(f, "abc", 3);
+  p.Close(f);
+  EXPECT_EQ(ReadFile(dir / "pirates0.sav"), "abc");
+  EXPECT_EQ(Entries(dir.Path()), Names{"pirates0.sav"});
+
+  char buffer[8] = {};
+  int got = -1;
+  p.Reset(f, 1);
+  EXPECT_EQ(p.FileSize(f), 3);
+  p.BlockRead(f, buffer, 2);
+  p.BlockRead(f, buffer + 2, 5, got);
+  EXPECT_EQ(std::string(buffer), "abc");
+  EXPECT_EQ(got, 1);
+  p.SetIOCheck(false);
+  p.BlockRead(f, buffer, 1); // at the end, without a result count
+  EXPECT_EQ(p.IOResult(), DosError::DiskRead);
+  p.Reset(f, 2); // reopening closes first; records of two bytes
+  EXPECT_EQ(p.FileSize(f), 1);
+  p.BlockRead(f, buffer, 2, got);
+  EXPECT_EQ(got, 1);
+  p.Close(f);
+  EXPECT_EQ(p.IOResult(), 0);
+}
+
+TEST_F(Files, ChDirKeepsItsOwnCurrentDirectory) {
+  std::filesystem::create_directories(dir / "Games/Pirates");
+  WriteFile(dir / "Games/Pirates/pirates0.sav", "");
+  std::string cwd;
+  std::string processCwd = std::filesystem::current_path();
+  p.SetIOCheck(false);
+  p.ChDir("GAMES/PIRATES");
+  p.GetDir(0, cwd);
+  EXPECT_EQ(cwd, dir / "Games/Pirates");
+  TFile f;
+  p.Assign(f, "PIRATES0.SAV");
+  p.Reset(f, 1);
+  p.Close(f);
+  EXPECT_EQ(p.IOResult(), 0);
+  EXPECT_EQ(std::filesystem::current_path(), processCwd);
+
+  for (const char* bad : {"NOWHERE", "PIRATES0.SAV", "/no/such/dir"}) {
+    p.ChDir(bad);
+    EXPECT_EQ(p.IOResult(), DosError::PathNotFound) << bad;
+    p.GetDir(0, cwd);
+    EXPECT_EQ(cwd, dir / "Games/Pirates") << bad;
+  }
+  p.ChDir("");
+  p.ChDir(dir.Path() + "/games/");
+  EXPECT_EQ(p.IOResult(), 0);
+  p.GetDir(0, cwd);
+  EXPECT_EQ(cwd, dir / "Games");
+  p.ChDir("/");
+  p.ChDir("..");
+  p.GetDir(0, cwd);
+  EXPECT_EQ(cwd, "/");
+}
+
+TEST_F(Files, ReplaceFileKeepsPermissionsAndWritesThroughALink) {
+  WriteFile(dir / "pirates0.sav", "old");
+  chmod((dir / "pirates0.sav").c_str(), 0640);
+  std::filesystem::create_directory(dir / "real");
+  WriteFile(dir / "real/target.sav", "old");
+  chmod((dir / "real/target.sav").c_str(), 0600);
+  std::filesystem::create_symlink("real/target.sav", dir / "pirates1.sav");
+
+  const uint8_t fresh[] = {'n', 'e', 'w', 0, 'x'};
+  EXPECT_EQ(p.ReplaceFile("PIRATES0.SAV", fresh, 5), 0);
+  EXPECT_EQ(ReadFile(dir / "pirates0.sav"), std::string("new\0x", 5));
+  EXPECT_EQ(ModeOf(dir / "pirates0.sav"), 0640u);
+
+  EXPECT_EQ(p.ReplaceFile("PIRATES1.SAV", fresh, 3), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "pirates1.sav"));
+  EXPECT_EQ(ReadFile(dir / "real/target.sav"), "new");
+  EXPECT_EQ(ModeOf(dir / "real/target.sav"), 0600u);
+
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(p.ReplaceFile("PIRATES2.SAV", fresh, 2), 0);
+  EXPECT_EQ(ReadFile(dir / "PIRATES2.SAV"), "ne");
+  EXPECT_EQ(ModeOf(dir / "PIRATES2.SAV"), 0666u & ~mask);
+
+  EXPECT_EQ(Entries(dir.Path()), (Names{"PIRATES2.SAV", "pirates0.sav", "pirates1.sav", "real"}));
+  EXPECT_EQ(Entries(dir / "real"), Names{"target.sav"});
+}
+
+TEST_F(Files, ReplaceFileFailsCleanlyAndLeavesTheOldFile) {
+  WriteFile(dir / "pirates0.sav", "old");
+  std::filesystem::create_directory(dir / "pirates1.sav");
+  const std::vector<uint8_t> big(1 << 20, 'n');
+  p.SetIOCheck(false);
+  struct Case {
+    const char* name;
+    int code;
+  } cases[] = {
+      {"PIRATES1.SAV", DosError::AccessDenied},   // a directory where the file should be
+      {"PIRATES0.SAV/X", DosError::PathNotFound}, // a file where a directory should be
+      {"NODIR/X.SAV", DosError::PathNotFound},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(p.ReplaceFile(c.name, big.data(), 3), c.code) << c.name;
+    EXPECT_EQ(p.IOResult(), c.code) << c.name;
+  }
+
+  // A write that fails half-way (the file size limit stops root too).
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = big.size() / 2;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  int code = p.ReplaceFile("PIRATES0.SAV", big.data(), static_cast<int>(big.size()));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(code, DosError::DiskWrite);
+  EXPECT_EQ(p.IOResult(), DosError::DiskWrite);
+
+  EXPECT_EQ(ReadFile(dir / "pirates0.sav"), "old");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "pirates1.sav"));
+  EXPECT_EQ(Entries(dir.Path()), (Names{"pirates0.sav", "pirates1.sav"}));
+  EXPECT_TRUE(Entries(dir / "pirates1.sav").empty());
+
+  p.SetIOCheck(true);
+  EXPECT_EQ(HaltCode([&] { p.ReplaceFile("PIRATES1.SAV", big.data(), 3); }),
+            DosError::AccessDenied);
+  EXPECT_EQ(host.ErrorLines(), Names{"Runtime error 5 saving PIRATES1.SAV: Is a directory"});
+}
+
+TEST_F(Files, ReplaceFileInAReadOnlyDirectoryIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  WriteFile(dir / "pirates0.sav", "old");
+  chmod(dir.Path().c_str(), 0555);
+  p.SetIOCheck(false);
+  const uint8_t fresh[] = {'n'};
+  EXPECT_EQ(p.ReplaceFile("PIRATES0.SAV", fresh, 1), DosError::AccessDenied);
+  chmod(dir.Path().c_str(), 0755);
+  EXPECT_EQ(ReadFile(dir / "pirates0.sav"), "old");
+  EXPECT_EQ(Entries(dir.Path()), Names{"pirates0.sav"});
+}
+
+} // namespace
