@@ -2,51 +2,48 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <fcntl.h>
 #include <linux/fs.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace fs = std::filesystem;
+
 GameDir::GameDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qm_test_XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  char pattern[] = "/tmp/qm_test_XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
 
 GameDir::~GameDir() {
   UndoReadOnly();
-  std::error_code ignored;
-  // Undo what a test did to make the directory unwritable, then remove it.
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path_, ignored);
+  std::error_code ec;
+  // A test may have made directories read-only; give their owner back the right to empty them.
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::end(it);
+       it.increment(ec))
+    if (it->is_directory(ec) && !it->is_symlink(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
 }
 
 void GameDir::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-  std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + name);
+  WriteFile(File(name), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::vector<uint8_t> GameDir::Read(const std::string& name) const {
-  std::ifstream in(File(name), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes = ReadFile(File(name));
+  return {bytes.begin(), bytes.end()};
 }
 
-bool GameDir::Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+bool GameDir::Exists(const std::string& name) const { return fs::exists(File(name)); }
 
-std::vector<std::string> GameDir::List() const {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> GameDir::List() const { return Entries(path_); }
 
 namespace {
 bool SetImmutable(const std::string& path, bool on) {
@@ -69,5 +66,24 @@ bool GameDir::MakeReadOnly() {
 
 void GameDir::UndoReadOnly() {
   if (immutable_) SetImmutable(path_, false);
+  else if (geteuid() != 0) chmod(path_.c_str(), 0755);
   immutable_ = false;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }

@@ -4,13 +4,14 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "support/temp_dir.h"
+#include "support/game_dir.h"
 
 namespace {
 
@@ -34,17 +35,17 @@ struct Files : ::testing::Test {
     return -1;
   }
 
-  TempDir dir;
+  GameDir dir;
   HeadlessHost host;
   Platform p{host};
 };
 
 TEST_F(Files, NamesResolveIgnoringCaseWhenExactlyOneEntryMatches) {
-  std::filesystem::create_directories(dir / "Games/Pirates");
-  WriteFile(dir / "Games/Pirates/pirates0.sav", "");
-  WriteFile(dir / "Save.dat", "");
-  WriteFile(dir / "SAVE.DAT", "");
-  WriteFile(dir / "back\\slash", "");
+  std::filesystem::create_directories(dir.File("Games/Pirates"));
+  WriteFile(dir.File("Games/Pirates/pirates0.sav"), "");
+  WriteFile(dir.File("Save.dat"), "");
+  WriteFile(dir.File("SAVE.DAT"), "");
+  WriteFile(dir.File("back\\slash"), "");
   struct Case {
     const char* typed;
     const char* found;
@@ -58,15 +59,15 @@ TEST_F(Files, NamesResolveIgnoringCaseWhenExactlyOneEntryMatches) {
       {"./games//pirates/../PIRATES/", "Games/Pirates"},
       {"BACK\\SLASH", "back\\slash"}, // a backslash is part of the name
   };
-  for (const Case& c : cases) EXPECT_EQ(p.Resolve(c.typed), dir / c.found) << c.typed;
-  EXPECT_EQ(p.Resolve(dir / "GAMES"), dir / "Games");
+  for (const Case& c : cases) EXPECT_EQ(p.Resolve(c.typed), dir.File(c.found)) << c.typed;
+  EXPECT_EQ(p.Resolve(dir.File("GAMES")), dir.File("Games"));
   EXPECT_EQ(p.Resolve("/"), "/");
   EXPECT_EQ(p.Resolve("/../.."), "/");
 }
 
 TEST_F(Files, CheckOffKeepsTheFirstErrorAndSkipsCallsUntilIOResult) {
   p.SetIOCheck(false);
-  WriteFile(dir / "here.sav", "x");
+  WriteFile(dir.File("here.sav"), "x");
   TFile f, g;
   p.Assign(f, "HERE.SAV");
   p.Reset(f, 1);
@@ -76,7 +77,7 @@ TEST_F(Files, CheckOffKeepsTheFirstErrorAndSkipsCallsUntilIOResult) {
   p.Reset(g, 1);
   p.Assign(g, "NEW.SAV");
   p.Rewrite(g, 1); // skipped while the error is kept
-  EXPECT_FALSE(std::filesystem::exists(dir / "NEW.SAV"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("NEW.SAV")));
   p.Close(f); // releases the descriptor all the same
   EXPECT_EQ(fcntl(fd, F_GETFD), -1);
   EXPECT_EQ(p.IOResult(), DosError::FileNotFound);
@@ -84,7 +85,7 @@ TEST_F(Files, CheckOffKeepsTheFirstErrorAndSkipsCallsUntilIOResult) {
   p.Rewrite(g, 1);
   p.Close(g);
   EXPECT_EQ(p.IOResult(), 0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "NEW.SAV"));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("NEW.SAV")));
 
   // A kept error nobody read ends the program at the next call made under the check.
   p.Assign(g, "MISSING.SAV");
@@ -97,8 +98,8 @@ TEST_F(Files, CheckOffKeepsTheFirstErrorAndSkipsCallsUntilIOResult) {
 
 TEST_F(Files, ErrorCodesOfOpeningAndOfFilesNotOpen) {
   p.SetIOCheck(false);
-  std::filesystem::create_directory(dir / "sub");
-  WriteFile(dir / "plain", "");
+  std::filesystem::create_directory(dir.File("sub"));
+  WriteFile(dir.File("plain"), "");
   struct Case {
     const char* name;
     bool create;
@@ -154,13 +155,13 @@ TEST_F(Files, CheckOnHaltsWithOneLineNamingCodeFileAndReason) {
 }
 
 TEST_F(Files, RewriteTruncatesAndReadsCountRecords) {
-  WriteFile(dir / "pirates0.sav", "0123456789");
+  WriteFile(dir.File("pirates0.sav"), "0123456789");
   TFile f;
   p.Assign(f, "PIRATES0.SAV"); // the existing file, not a second one in upper case
   p.Rewrite(f, 1);
   p.BlockWrite(f, "abc", 3);
   p.Close(f);
-  EXPECT_EQ(ReadFile(dir / "pirates0.sav"), "abc");
+  EXPECT_EQ(ReadFile(dir.File("pirates0.sav")), "abc");
   EXPECT_EQ(Entries(dir.Path()), Names{"pirates0.sav"});
 
   char buffer[8] = {};
@@ -183,14 +184,14 @@ TEST_F(Files, RewriteTruncatesAndReadsCountRecords) {
 }
 
 TEST_F(Files, ChDirKeepsItsOwnCurrentDirectory) {
-  std::filesystem::create_directories(dir / "Games/Pirates");
-  WriteFile(dir / "Games/Pirates/pirates0.sav", "");
+  std::filesystem::create_directories(dir.File("Games/Pirates"));
+  WriteFile(dir.File("Games/Pirates/pirates0.sav"), "");
   std::string cwd;
   std::string processCwd = std::filesystem::current_path();
   p.SetIOCheck(false);
   p.ChDir("GAMES/PIRATES");
   p.GetDir(0, cwd);
-  EXPECT_EQ(cwd, dir / "Games/Pirates");
+  EXPECT_EQ(cwd, dir.File("Games/Pirates"));
   TFile f;
   p.Assign(f, "PIRATES0.SAV");
   p.Reset(f, 1);
@@ -202,13 +203,13 @@ TEST_F(Files, ChDirKeepsItsOwnCurrentDirectory) {
     p.ChDir(bad);
     EXPECT_EQ(p.IOResult(), DosError::PathNotFound) << bad;
     p.GetDir(0, cwd);
-    EXPECT_EQ(cwd, dir / "Games/Pirates") << bad;
+    EXPECT_EQ(cwd, dir.File("Games/Pirates")) << bad;
   }
   p.ChDir("");
   p.ChDir(dir.Path() + "/games/");
   EXPECT_EQ(p.IOResult(), 0);
   p.GetDir(0, cwd);
-  EXPECT_EQ(cwd, dir / "Games");
+  EXPECT_EQ(cwd, dir.File("Games"));
   p.ChDir("/");
   p.ChDir("..");
   p.GetDir(0, cwd);
@@ -216,36 +217,36 @@ TEST_F(Files, ChDirKeepsItsOwnCurrentDirectory) {
 }
 
 TEST_F(Files, ReplaceFileKeepsPermissionsAndWritesThroughALink) {
-  WriteFile(dir / "pirates0.sav", "old");
-  chmod((dir / "pirates0.sav").c_str(), 0640);
-  std::filesystem::create_directory(dir / "real");
-  WriteFile(dir / "real/target.sav", "old");
-  chmod((dir / "real/target.sav").c_str(), 0600);
-  std::filesystem::create_symlink("real/target.sav", dir / "pirates1.sav");
+  WriteFile(dir.File("pirates0.sav"), "old");
+  chmod(dir.File("pirates0.sav").c_str(), 0640);
+  std::filesystem::create_directory(dir.File("real"));
+  WriteFile(dir.File("real/target.sav"), "old");
+  chmod(dir.File("real/target.sav").c_str(), 0600);
+  std::filesystem::create_symlink("real/target.sav", dir.File("pirates1.sav"));
 
   const uint8_t fresh[] = {'n', 'e', 'w', 0, 'x'};
   EXPECT_EQ(p.ReplaceFile("PIRATES0.SAV", fresh, 5), 0);
-  EXPECT_EQ(ReadFile(dir / "pirates0.sav"), std::string("new\0x", 5));
-  EXPECT_EQ(ModeOf(dir / "pirates0.sav"), 0640u);
+  EXPECT_EQ(ReadFile(dir.File("pirates0.sav")), std::string("new\0x", 5));
+  EXPECT_EQ(ModeOf(dir.File("pirates0.sav")), 0640u);
 
   EXPECT_EQ(p.ReplaceFile("PIRATES1.SAV", fresh, 3), 0);
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "pirates1.sav"));
-  EXPECT_EQ(ReadFile(dir / "real/target.sav"), "new");
-  EXPECT_EQ(ModeOf(dir / "real/target.sav"), 0600u);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("pirates1.sav")));
+  EXPECT_EQ(ReadFile(dir.File("real/target.sav")), "new");
+  EXPECT_EQ(ModeOf(dir.File("real/target.sav")), 0600u);
 
   mode_t mask = umask(0);
   umask(mask);
   EXPECT_EQ(p.ReplaceFile("PIRATES2.SAV", fresh, 2), 0);
-  EXPECT_EQ(ReadFile(dir / "PIRATES2.SAV"), "ne");
-  EXPECT_EQ(ModeOf(dir / "PIRATES2.SAV"), 0666u & ~mask);
+  EXPECT_EQ(ReadFile(dir.File("PIRATES2.SAV")), "ne");
+  EXPECT_EQ(ModeOf(dir.File("PIRATES2.SAV")), 0666u & ~mask);
 
   EXPECT_EQ(Entries(dir.Path()), (Names{"PIRATES2.SAV", "pirates0.sav", "pirates1.sav", "real"}));
-  EXPECT_EQ(Entries(dir / "real"), Names{"target.sav"});
+  EXPECT_EQ(Entries(dir.File("real")), Names{"target.sav"});
 }
 
 TEST_F(Files, ReplaceFileFailsCleanlyAndLeavesTheOldFile) {
-  WriteFile(dir / "pirates0.sav", "old");
-  std::filesystem::create_directory(dir / "pirates1.sav");
+  WriteFile(dir.File("pirates0.sav"), "old");
+  std::filesystem::create_directory(dir.File("pirates1.sav"));
   const std::vector<uint8_t> big(1 << 20, 'n');
   p.SetIOCheck(false);
   struct Case {
@@ -274,10 +275,10 @@ TEST_F(Files, ReplaceFileFailsCleanlyAndLeavesTheOldFile) {
   EXPECT_EQ(code, DosError::DiskWrite);
   EXPECT_EQ(p.IOResult(), DosError::DiskWrite);
 
-  EXPECT_EQ(ReadFile(dir / "pirates0.sav"), "old");
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "pirates1.sav"));
+  EXPECT_EQ(ReadFile(dir.File("pirates0.sav")), "old");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("pirates1.sav")));
   EXPECT_EQ(Entries(dir.Path()), (Names{"pirates0.sav", "pirates1.sav"}));
-  EXPECT_TRUE(Entries(dir / "pirates1.sav").empty());
+  EXPECT_TRUE(Entries(dir.File("pirates1.sav")).empty());
 
   p.SetIOCheck(true);
   EXPECT_EQ(HaltCode([&] { p.ReplaceFile("PIRATES1.SAV", big.data(), 3); }),
@@ -286,14 +287,13 @@ TEST_F(Files, ReplaceFileFailsCleanlyAndLeavesTheOldFile) {
 }
 
 TEST_F(Files, ReplaceFileInAReadOnlyDirectoryIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  WriteFile(dir / "pirates0.sav", "old");
-  chmod(dir.Path().c_str(), 0555);
+  WriteFile(dir.File("pirates0.sav"), "old");
+  if (!dir.MakeReadOnly()) GTEST_SKIP() << "this file system cannot make a directory read-only";
   p.SetIOCheck(false);
   const uint8_t fresh[] = {'n'};
   EXPECT_EQ(p.ReplaceFile("PIRATES0.SAV", fresh, 1), DosError::AccessDenied);
-  chmod(dir.Path().c_str(), 0755);
-  EXPECT_EQ(ReadFile(dir / "pirates0.sav"), "old");
+  dir.UndoReadOnly();
+  EXPECT_EQ(ReadFile(dir.File("pirates0.sav")), "old");
   EXPECT_EQ(Entries(dir.Path()), Names{"pirates0.sav"});
 }
 
