@@ -18,9 +18,12 @@ int main(int argc, char** argv) {
   std::string dir, scriptPath;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--dir" && i + 1 < argc) dir = argv[++i];
-    else if (scriptPath.empty() && arg[0] != '-') scriptPath = arg;
-    else scriptPath.clear(), i = argc;
+    if (arg == "--dir" && i + 1 < argc)
+      dir = argv[++i];
+    else if (scriptPath.empty() && arg[0] != '-')
+      scriptPath = arg;
+    else
+      scriptPath.clear(), i = argc;
   }
   if (scriptPath.empty()) {
     std::fprintf(stderr, "usage: replay [--dir DIRECTORY] SCRIPT\n");

@@ -1,8 +1,201 @@
 #include "alter_screen.h"
 
-#include "widgets/exit_only_screen.h"
+#include "name_tables.h"
+#include "record_drawing.h"
+#include "record_edits.h"
+#include "record_fields.h"
 
-void AlterScreen(Platform& p, TGameStore&, ScreenInput& input, const AlterButtons& buttons) {
+namespace {
+
+constexpr uint8_t Grey = 7, Blue = 1, Red = 12, Yellow = 14, White = 15;
+constexpr char LeftArrow[] = "\x11", RightArrow[] = "\x10";
+
+void Arrows(Platform& p, int leftX, int rightX, int y) {
+  p.OutTextXY(leftX, y, LeftArrow);
+  p.OutTextXY(rightX, y, RightArrow);
+}
+
+// A heading in white, arrows in white at x 96 and 184 and labels in yellow at x 16, one row
+// every 16 pixels from `firstRow`.
+void LeftBox(Platform& p, const char* heading, int headingX, int headingY, int firstRow,
+             std::initializer_list<std::string> labels) {
+  p.SetColor(White);
+  p.OutTextXY(headingX, headingY, heading);
+  for (size_t i = 0; i < labels.size(); ++i)
+    Arrows(p, 96, 184, firstRow + 16 * static_cast<int>(i));
+  p.SetColor(Yellow);
+  int y = firstRow;
+  for (const std::string& label : labels) {
+    p.OutTextXY(16, y, label);
+    y += 16;
+  }
+}
+
+void Frame(Platform& p) {
+  p.SetColor(Grey);
+  p.SetLineStyle(SolidLn, 0, ThickWidth);
+  static constexpr int thick[][4] = {
+      {208, 0, 208, 479},   {0, 92, 208, 92},     {0, 244, 208, 244},   {0, 364, 208, 364},
+      {208, 340, 639, 340}, {391, 236, 639, 236}, {392, 236, 392, 340}, {440, 340, 440, 479}};
+  for (const auto& l : thick) p.Line(l[0], l[1], l[2], l[3]);
+  p.SetLineStyle(SolidLn, 0, NormWidth);
+  p.Line(208, 236, 392, 236);
+}
+
+} // namespace
+
+void DrawStep(Platform& p, int step) {
+  p.HideMouse();
+  p.SetColor(Blue);
+  for (int y = 360; y <= 366; ++y) p.Line(536, y, 558, y);
+  const std::string text = NumberText(step);
+  p.SetColor(Red);
+  p.OutTextXY(Centred(548, text), 364, text);
+  p.ShowMouse();
+}
+
+void DrawAlterScreen(Platform& p, TGameStore& s, const AlterButtons& buttons, int step) {
+  p.HideMouse();
   p.SetBkColor(1);
-  ExitOnlyScreen(p, input, buttons.Exit);
+  Frame(p);
+  LeftBox(p, "PARTY", 84, 116, 140,
+          {"Men:", "Cannon:", "Gold:", "Food:", "Goods:", TradeGoodLabel(s.Era())});
+  LeftBox(p, "PERSONAL", 72, 268, 292, {"Gold:", "Land:", "Skill:", "Wounds:"});
+  LeftBox(p, "TITLES", 80, 388, 412, {"Spanish:", "English:", "French:", "Dutch:"});
+
+  p.SetColor(White);
+  p.OutTextXY(404, 20, "SHIPS");
+  for (int i = 0; i < Field::Slots; ++i) {
+    Arrows(p, 288, 424, 44 + 24 * i);
+    Arrows(p, 472, 608, 44 + 24 * i);
+  }
+  p.SetColor(Yellow);
+  for (int i = 0; i < Field::Slots; ++i) p.OutTextXY(240, 44 + 24 * i, NumberText(i + 1));
+
+  p.SetColor(White);
+  p.OutTextXY(256, 260, "CARGO SPACE");
+  p.SetColor(Yellow);
+  p.OutTextXY(240, 284, "Total:");
+  p.OutTextXY(240, 300, "In use:");
+  p.OutTextXY(240, 316, "Empty:");
+
+  p.SetColor(White);
+  p.OutTextXY(488, 260, "MISSION");
+
+  p.OutTextXY(292, 364, "POLITICS");
+  p.SetColor(Yellow);
+  const char* nations[] = {"Spanish:", "English:", "French:", "Dutch:"};
+  const char* heads[] = {"Spa", "Eng", "Fre", "Dut"};
+  for (int n = 0; n < 4; ++n) {
+    p.OutTextXY(224, 412 + 16 * n, nations[n]);
+    p.OutTextXY(304 + 32 * n, 388, heads[n]);
+  }
+
+  DrawRecord(p, s);
+  for (TButton* b :
+       {&buttons.Reset, &buttons.Exit, &buttons.Step1, &buttons.Step10, &buttons.Step100})
+    b->Draw();
+  DrawStep(p, step);
+  p.ShowMouse();
+}
+
+void ClickRecord(Platform& p, TGameStore& s, int col, int row, int step, uint8_t buttons) {
+  p.HideMouse();
+  s.Modified = true;
+  const bool left = col == 12, right = col == 23;
+  const Way way = left ? Way::Lower : Way::Raise;
+  if (row == 8 && col >= 7 && col <= 18) {
+    EditLevel(p, s, buttons == mbLeftButton ? Way::Lower : Way::Raise);
+  } else if (left || right) {
+    switch (row) {
+    case 17: EditMen(p, s, way, step); break;
+    case 19: EditCannon(p, s, way, step); break;
+    case 21: EditPartyGold(p, s, way); break;
+    case 23: EditCargo(p, s, Field::Food, way, step); break;
+    case 25: EditCargo(p, s, Field::Goods, way, step); break;
+    case 27: EditCargo(p, s, Field::TradeGood, way, step); break;
+    case 36: EditPersonalGold(p, s, way); break;
+    case 38: EditLand(p, s, way); break;
+    case 40: EditSkill(p, s, way); break;
+    case 42: EditWounds(p, s, way); break;
+    case 51:
+    case 53:
+    case 55:
+    case 57: EditTitle(p, s, (row - 51) / 2, way); break;
+    }
+  } else if (row >= 5 && row <= 26 && (row - 2) % 3 == 0) {
+    const int slot = (row - 2) / 3;
+    if (col == 36 || col == 53) EditShipType(p, s, slot, col == 36 ? Way::Lower : Way::Raise);
+    if (col == 59 || col == 76) EditCondition(p, s, slot, col == 59 ? Way::Lower : Way::Raise);
+  } else if (row >= 51 && row <= 57 && row % 2 == 1 && col >= 39 && col <= 51 &&
+             (col - 39) % 4 == 0) {
+    const int a = (row - 51) / 2, b = (col - 39) / 4;
+    if (a != b) CycleRelation(p, s, a, b);
+  }
+  p.ShowMouse();
+}
+
+void ResetImage(Platform& p, TGameStore& s) {
+  s.RestorePristine();
+  DrawRecord(p, s);
+}
+
+void AlterScreen(Platform& p, TGameStore& s, ScreenInput& input, const AlterButtons& buttons) {
+  enum Action { None, Step1, Step10, Step100, Reset };
+  bool quit = false;
+  int step = 1;
+  DrawAlterScreen(p, s, buttons, step);
+  TEvent& event = input.MouseEvent;
+  while (!quit) {
+    p.Delay(33);
+    p.GetMouseEvent(event);
+    Action action = None;
+    if (event.What == evMouseDown) {
+      const int x = 8 * event.Where.X + 4, y = 8 * event.Where.Y + 4;
+      ClickRecord(p, s, event.Where.X, event.Where.Y, step, event.Buttons);
+      if (buttons.Step1.Contains(x, y)) action = Step1;
+      if (buttons.Step10.Contains(x, y)) action = Step10;
+      if (buttons.Step100.Contains(x, y)) action = Step100;
+      if (buttons.Reset.Contains(x, y)) action = Reset;
+      if (buttons.Exit.Contains(x, y)) quit = true;
+    }
+    if (p.KeyPressed()) {
+      const uint8_t key = p.ReadKey();
+      input.ExtendedKey = key == 0;
+      if (key == 0) {
+        if (p.ReadKey() == Scan::F10) quit = true;
+      } else {
+        switch (UpCase(key)) {
+        case '1':
+        case 'O': action = Step1; break;
+        case '2':
+        case 'T': action = Step10; break;
+        case '3':
+        case 'H': action = Step100; break;
+        case 'R': action = Reset; break;
+        case 'X':
+        case 27: quit = true; break;
+        }
+      }
+    }
+    switch (action) {
+    case Step1:
+    case Step10:
+    case Step100: {
+      TButton& button = action == Step1    ? buttons.Step1
+                        : action == Step10 ? buttons.Step10
+                                           : buttons.Step100;
+      button.Press();
+      step = action == Step1 ? 1 : action == Step10 ? 10 : 100;
+      DrawStep(p, step);
+      break;
+    }
+    case Reset:
+      buttons.Reset.Press();
+      ResetImage(p, s);
+      break;
+    case None: break;
+    }
+  }
+  buttons.Exit.Press();
 }

@@ -48,11 +48,10 @@ void TProgram::MainLoop() {
     TButton* button;
     int command;
   };
-  const Target targets[] = {{&PathButton, PathCommand},   {&LoadButton, LoadCommand},
-                            {&SaveButton, SaveCommand},   {&AlterButton, AlterCommand},
-                            {&TownsButton, TownsCommand}, {&MapButton, MapCommand},
-                            {&LogButton, LogCommand},     {&FameButton, FameCommand},
-                            {&ExitButton, ExitCommand}};
+  const Target targets[] = {
+      {&PathButton, PathCommand},   {&LoadButton, LoadCommand},   {&SaveButton, SaveCommand},
+      {&AlterButton, AlterCommand}, {&TownsButton, TownsCommand}, {&MapButton, MapCommand},
+      {&LogButton, LogCommand},     {&FameButton, FameCommand},   {&ExitButton, ExitCommand}};
   while (!leaving) {
     P.Delay(33);
     int command = None;
@@ -143,8 +142,7 @@ void TProgram::RunCommand(int command, int slot, bool& leaving) {
     else if (command == MapCommand)
       MapScreen(P, Store, Input, ScreenExitButton);
     else
-      LogScreen(P, Store, Input,
-                {ScreenExitButton, PgUpButton, PgDnButton, HomeButton, EndButton});
+      LogScreen(P, Store, Input, {ScreenExitButton, PgUpButton, PgDnButton, HomeButton, EndButton});
     ReturnFromScreen(false);
     break;
   }

@@ -5,8 +5,8 @@ void TProgram::DrawMainScreen() {
   PathPanel.Draw();
   CaptainPanel.Draw();
   SlotPanel.Draw();
-  for (TButton* b : {&PathButton, &AlterButton, &TownsButton, &MapButton, &LogButton,
-                     &FameButton, &LoadButton, &SaveButton, &ExitButton})
+  for (TButton* b : {&PathButton, &AlterButton, &TownsButton, &MapButton, &LogButton, &FameButton,
+                     &LoadButton, &SaveButton, &ExitButton})
     b->Draw();
   Store.ShowPath(136, 29);
   Store.ScanSlots(true);

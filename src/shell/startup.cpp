@@ -70,12 +70,12 @@ void TProgram::CreateWidgets() {
 }
 
 std::array<TButton*, 27> TProgram::AllWidgets() {
-  return {&PathPanel,    &CaptainPanel,  &SlotPanel,   &TitlePanel,       &PathButton,
-          &AlterButton,  &TownsButton,   &MapButton,   &LogButton,        &FameButton,
-          &LoadButton,   &SaveButton,    &ExitButton,  &ResetButton,      &ScreenExitButton,
-          &Step1Button,  &Step10Button,  &Step100Button, &DialogPanel,    &YesButton,
-          &NoButton,     &WaitPanel,     &PgUpButton,  &PgDnButton,       &HomeButton,
-          &EndButton,    &CreditsPanel};
+  return {&PathPanel,   &CaptainPanel, &SlotPanel,     &TitlePanel,  &PathButton,
+          &AlterButton, &TownsButton,  &MapButton,     &LogButton,   &FameButton,
+          &LoadButton,  &SaveButton,   &ExitButton,    &ResetButton, &ScreenExitButton,
+          &Step1Button, &Step10Button, &Step100Button, &DialogPanel, &YesButton,
+          &NoButton,    &WaitPanel,    &PgUpButton,    &PgDnButton,  &HomeButton,
+          &EndButton,   &CreditsPanel};
 }
 
 bool TProgram::StartUp() {
@@ -92,8 +92,10 @@ bool TProgram::StartUp() {
   CreateWidgets();
   AssignMax(TitleText, "QUARTERMASTER EDITOR", 20);
   AssignMax(DateText, "22 Dec 2026", 15);
-  StoreWidgets widgets{&CaptainPanel, &WaitPanel,  &TitlePanel, &DialogPanel,
-                       &YesButton,    &NoButton, [this] { DrawTitleBox(); }};
+  StoreWidgets widgets{
+      &CaptainPanel, &WaitPanel, &TitlePanel, &DialogPanel, &YesButton, &NoButton, [this] {
+        DrawTitleBox();
+      }};
   Store.Init(P, Input, std::move(widgets));
   P.InitEvents();
   Credits.Init(P, 0, 0, 5); // version 1.0

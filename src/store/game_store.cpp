@@ -50,6 +50,12 @@ void TGameStore::SetWord(int offset, uint16_t value) {
   SetByte(offset + 1, static_cast<uint8_t>(value >> 8));
 }
 
-void TGameStore::RestorePristine() {
-  std::copy_n(Pristine.begin(), LoadedSize, Image.begin());
+void TGameStore::RestorePristine() { std::copy_n(Pristine.begin(), LoadedSize, Image.begin()); }
+
+std::string TGameStore::TownName(uint8_t town) const {
+  const int name = TownOffset(town) + 64;
+  if (TownBase <= 0 || name + 15 > LoadedSize) return std::string(15, ' ');
+  std::string text(15, ' ');
+  for (int i = 0; i < 15; ++i) text[i] = static_cast<char>(Byte(name + i));
+  return text;
 }

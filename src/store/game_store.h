@@ -68,6 +68,14 @@ public:
   // Throws away every change since the game was loaded or last saved.
   void RestorePristine();
 
+  // The game's starting period.
+  uint8_t Era() const { return Byte(124); }
+  // File offset of town record `town` (80 bytes each, behind the captain's log).
+  int TownOffset(int town) const { return TownBase - 1 + 80 * town; }
+  // The 15 name bytes of town record `town`, as they stand; blanks for a record that is not
+  // within the loaded bytes.
+  std::string TownName(uint8_t town) const;
+
   int16_t Selected = -1;
   std::array<std::string, SlotCount> SlotFile;        // "PIRATESn.SAV", empty when unused
   std::array<std::string, SlotCount> SlotDescription; // up to 50 characters

@@ -14,8 +14,8 @@ void TButton::Init(Platform& platform, int16_t x1, int16_t y1, int16_t x2, int16
   SetColors(7, 15, 8, 1, 0, 0);
 }
 
-void TButton::SetColors(uint8_t face, uint8_t light, uint8_t shadow, uint8_t fill,
-                        uint8_t caption, uint8_t back) {
+void TButton::SetColors(uint8_t face, uint8_t light, uint8_t shadow, uint8_t fill, uint8_t caption,
+                        uint8_t back) {
   FaceColor = face, LightColor = light, ShadowColor = shadow;
   FillColor = fill, CaptionColor = caption, BackColor = back;
 }

@@ -13,8 +13,10 @@ void ExitOnlyScreen(Platform& p, ScreenInput& input, TButton& exitButton) {
     if (p.KeyPressed()) {
       uint8_t key = p.ReadKey();
       input.ExtendedKey = key == 0;
-      if (key == 0) quit = quit || p.ReadKey() == Scan::F10;
-      else quit = quit || UpCase(key) == 'X' || key == 27;
+      if (key == 0)
+        quit = quit || p.ReadKey() == Scan::F10;
+      else
+        quit = quit || UpCase(key) == 'X' || key == 27;
     }
   }
   exitButton.Press();

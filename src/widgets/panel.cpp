@@ -1,7 +1,7 @@
 #include "panel.h"
 
-void TPanel::Init(Platform& platform, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                  int16_t bevel, int16_t gap, std::string_view caption) {
+void TPanel::Init(Platform& platform, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t bevel,
+                  int16_t gap, std::string_view caption) {
   TButton::Init(platform, x1, y1, x2, y2, bevel, caption);
   Gap = gap;
 }

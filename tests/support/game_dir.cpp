@@ -33,7 +33,8 @@ GameDir::~GameDir() {
 }
 
 void GameDir::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-  WriteFile(File(name), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  WriteFile(File(name),
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::vector<uint8_t> GameDir::Read(const std::string& name) const {
@@ -65,8 +66,10 @@ bool GameDir::MakeReadOnly() {
 }
 
 void GameDir::UndoReadOnly() {
-  if (immutable_) SetImmutable(path_, false);
-  else if (geteuid() != 0) chmod(path_.c_str(), 0755);
+  if (immutable_)
+    SetImmutable(path_, false);
+  else if (geteuid() != 0)
+    chmod(path_.c_str(), 0755);
   immutable_ = false;
 }
 

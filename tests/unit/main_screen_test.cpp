@@ -21,7 +21,9 @@ protected:
     WriteSlot(dir, 3, SmallGame("Isa Marin", 7400, 2));
   }
   TGameStore& Store() { return run->program->Store; }
-  int InSlotLine(int n, uint8_t color) { return run->Count(32, SlotRow(n), 499, SlotRow(n) + 7, color); }
+  int InSlotLine(int n, uint8_t color) {
+    return run->Count(32, SlotRow(n), 499, SlotRow(n) + 7, color);
+  }
   int InCaptainBox(uint8_t color) { return run->Count(24, 223, 128, 232, color); }
   std::vector<uint8_t> Original(int n) { return dir.Read(SlotName(n)); }
 
@@ -110,9 +112,7 @@ TEST_F(MainScreen, LeavingWithChangesAsksOnce) {
                        EXPECT_GT(run->Count(472, 136, 623, 143, Yellow), 40);
                      })
                      .Key(static_cast<uint8_t>(answer))
-                     .Check([&] {
-                       EXPECT_EQ(run->Pixel(434, 100), 2) << "the title box is back";
-                     })
+                     .Check([&] { EXPECT_EQ(run->Pixel(434, 100), 2) << "the title box is back"; })
                      .Key(' '));
     run = &r;
     EXPECT_EQ(r.Run(), 0);

@@ -27,21 +27,20 @@ TEST(TextEntry, AcceptsOnlyWhatTheRulesAllow) {
     const char* keys;
     const char* result;
   } cases[] = {
-      {"c:\\games\r", "C:\\GAMES"},   // lower case becomes capitals
-      {":games\r", "GAMES"},          // an extra character cannot come first
-      {"a.b\r", "AB"},                // a full stop is never accepted
-      {"ab\b\bc\r", "C"},             // backspace removes
-      {"\b\bx\r", "X"},               // backspace on an empty field changes nothing
-      {"\r", ""},                     // Enter on an empty field
-      {"abc\033", "\033"},            // Esc cancels whatever was typed
+      {"c:\\games\r", "C:\\GAMES"}, // lower case becomes capitals
+      {":games\r", "GAMES"},        // an extra character cannot come first
+      {"a.b\r", "AB"},              // a full stop is never accepted
+      {"ab\b\bc\r", "C"},           // backspace removes
+      {"\b\bx\r", "X"},             // backspace on an empty field changes nothing
+      {"\r", ""},                   // Enter on an empty field
+      {"abc\033", "\033"},          // Esc cancels whatever was typed
   };
   for (const Case& c : cases) EXPECT_EQ(Type(Script().Keys(c.keys)), c.result) << c.keys;
 }
 
 TEST(TextEntry, IgnoresExtendedKeysWhole) {
   // Up is 0 + 72, which must not type an "H".
-  EXPECT_EQ(Type(Script().Key('a').Extended(Scan::Up).Extended(Scan::F1).Key('b').Key('\r')),
-            "AB");
+  EXPECT_EQ(Type(Script().Key('a').Extended(Scan::Up).Extended(Scan::F1).Key('b').Key('\r')), "AB");
 }
 
 TEST(TextEntry, StopsAtTheMaximumLengthButStillDeletes) {

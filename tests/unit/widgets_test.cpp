@@ -58,7 +58,7 @@ TEST(Button, CaptionsWithoutAValidHotLetterAreDrawnWhole) {
     const char* caption;
     int width; // pixels of the drawn text
     bool underline;
-  } cases[] = {{"LOG/2", 24, true}, {"100", 24, false}, {"PgUp", 32, false},
+  } cases[] = {{"LOG/2", 24, true},   {"100", 24, false},  {"PgUp", 32, false},
                {"EXIT/0", 48, false}, {"AB/x", 32, false}, {"", 0, false}};
   for (const Case& c : cases) {
     GraphicsSession s;

@@ -74,8 +74,7 @@ std::vector<uint8_t> BuildSave(const GameSpec& g) {
     for (int k = 0; k < 8; ++k)
       if (736 + 8 * i + k < g.size) b[736 + 8 * i + k] = g.log[i - 1][k];
   const int townCountAt = 776 + 8 * logCount;
-  int townCount = g.townCountByte >= 0 ? g.townCountByte
-                                       : static_cast<int>(g.towns.size()) - 1;
+  int townCount = g.townCountByte >= 0 ? g.townCountByte : static_cast<int>(g.towns.size()) - 1;
   if (townCountAt < g.size) b[townCountAt] = static_cast<uint8_t>(townCount < 0 ? 0 : townCount);
   for (size_t t = 0; t < g.towns.size(); ++t) {
     const int r = 780 + 8 * logCount + 80 * static_cast<int>(t);
@@ -112,11 +111,11 @@ std::vector<uint8_t> BuildHallOfFame(const std::vector<FameSpec>& entries) {
 namespace {
 
 const char* const TownNames[] = {
-    "Puerto Alto",  "Santa Lucia",  "Port Meridian", "Bahia Clara",  "Fort Amber",
-    "San Telmo",    "Isla Verde",   "Cabo Negro",    "Port Weller",  "Nieuw Haven",
-    "St. Barnabe",  "Villa Rosa",   "Marlow Bay",    "Punta Brava",  "Cay Solano",
-    "Fort Orange",  "Port Lisle",   "Rio Dorado",    "Beaumont",     "Kaap Sterre",
-    "Santo Cristo", "Port Tamsin",  "La Caleta",     "Greenhollow",  "Vrijburg"};
+    "Puerto Alto",  "Santa Lucia", "Port Meridian", "Bahia Clara", "Fort Amber",
+    "San Telmo",    "Isla Verde",  "Cabo Negro",    "Port Weller", "Nieuw Haven",
+    "St. Barnabe",  "Villa Rosa",  "Marlow Bay",    "Punta Brava", "Cay Solano",
+    "Fort Orange",  "Port Lisle",  "Rio Dorado",    "Beaumont",    "Kaap Sterre",
+    "Santo Cristo", "Port Tamsin", "La Caleta",     "Greenhollow", "Vrijburg"};
 
 std::vector<TownSpec> DemoTowns(uint32_t seed, int count) {
   std::mt19937 random(seed);
@@ -198,7 +197,7 @@ GameSpec DemoGame(int n) {
 }
 
 std::vector<FameSpec> DemoHallOfFame() {
-  return {{"Ned Colder", "Governor", 212}, {"Isa Marin", "Marquis^s heir", 187},
+  return {{"Ned Colder", "Governor", 212},     {"Isa Marin", "Marquis^s heir", 187},
           {"Amos Keel", "Rich merchant", 150}, {"Henri Roque", "Admiral", 131},
           {"Willem Daan", "Land owner", 99},   {"Diego Serra", "Duke", 87},
           {"Tom Bramble", "Retired", 64},      {"Ada Lorne", "Pauper", 40},
