@@ -1,8 +1,6 @@
 // Constructors of the parts still being written, so the layer links meanwhile.
 #include "console.h"
 #include "dos_files.h"
-#include "graph.h"
 
-Graph::Graph(PlatformCore& core) : core_(core) {}
 TextConsole::TextConsole(PlatformCore& core) : core_(core) {}
 DosFiles::DosFiles(PlatformCore& core) : core_(core) {}
