@@ -76,7 +76,27 @@ public:
   int GetMaxY() const { return Framebuffer::Height - 1; }
 
 private:
+  void ResetState();
+  // Absolute screen coordinates from here on, clipped to the clip rectangle.
+  bool Visible(int64_t x, int64_t y) const;
+  void FillBlock(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t value);
+  void DrawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  void DrawSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  void DrawEllipse(int64_t cx, int64_t cy, int start, int end, int xr, int yr);
+
   PlatformCore& core_;
-  // (further state by value: colour, viewport, text, line and fill settings, current point,
-  // the flood fill's work areas allocated once here)
+  int result_ = grOk;
+  int color_ = 15;
+  int bkColor_ = 0;
+  ViewPortType view_;
+  int clipX1_ = 0, clipY1_ = 0, clipX2_ = 639, clipY2_ = 479;
+  TextSettingsType text_;
+  int lineThickness_ = NormWidth;
+  uint8_t fillValue_ = 15;
+  int cpX_ = 0, cpY_ = 0;
+  // The flood fill's work areas: a visit stamp per pixel (a new stamp per fill, so nothing is
+  // cleared between fills) and a stack that holds every pixel at most once.
+  std::vector<uint16_t> visited_;
+  uint16_t visitStamp_ = 0;
+  std::vector<int32_t> fillStack_;
 };
