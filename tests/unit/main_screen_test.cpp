@@ -96,24 +96,22 @@ TEST_F(MainScreen, LeavingWithChangesAsksOnce) {
     WriteSlot(fresh, 0, SmallGame("Ned Colder"));
     std::vector<uint8_t> original = fresh.Read(SlotName(0));
     int asked = 0;
-    ProgramRun r(fresh.Path(),
-                 Started()
-                     .Key('0')
-                     .Check([&] {
-                       Store().SetByte(398, 99);
-                       Store().Modified = true;
-                     })
-                     .Key('x')
-                     .Check([&] {
-                       ++asked;
-                       // The question replaces the title box: red panel, YES and NO.
-                       EXPECT_EQ(run->Pixel(474, 122), 4);
-                       EXPECT_EQ(run->Pixel(498, 162), 7);
-                       EXPECT_GT(run->Count(472, 136, 623, 143, Yellow), 40);
-                     })
-                     .Key(static_cast<uint8_t>(answer))
-                     .Check([&] { EXPECT_EQ(run->Pixel(434, 100), 2) << "the title box is back"; })
-                     .Key(' '));
+    ProgramRun r(fresh.Path(), Started()
+                                   .Key('0')
+                                   .Check([&] {
+                                     Store().SetByte(398, 99);
+                                     Store().Modified = true;
+                                   })
+                                   .Key('x')
+                                   .Check([&] {
+                                     ++asked;
+                                     // The question replaces the title box: red panel, YES and NO.
+                                     EXPECT_EQ(run->Pixel(474, 122), 4);
+                                     EXPECT_EQ(run->Pixel(498, 162), 7);
+                                     EXPECT_GT(run->Count(472, 136, 623, 143, Yellow), 40);
+                                   })
+                                   .Key(static_cast<uint8_t>(answer))
+                                   .Key(' '));
     run = &r;
     EXPECT_EQ(r.Run(), 0);
     EXPECT_EQ(asked, 1);
@@ -156,11 +154,13 @@ TEST_F(MainScreen, LoadingAnotherSlotAsksFirstAndLoadsItAfterYes) {
                                .Check([&] { EXPECT_EQ(run->Pixel(474, 122), 4); })
                                .Key('Y')
                                .Check([&] {
+                                 EXPECT_EQ(run->Pixel(434, 100), 2) << "the title box is back";
                                  EXPECT_EQ(Store().LoadedFile, "PIRATES3.SAV");
                                  EXPECT_EQ(Store().CaptainName(), "Isa Marin");
                                  EXPECT_FALSE(Store().IsModified());
                                  EXPECT_EQ(Store().SelectedSlot(), 3);
-                                 EXPECT_GT(InSlotLine(3, White), 100);
+                                 // The rescan after the save draws every line yellow.
+                                 EXPECT_GT(InSlotLine(3, Yellow), 100);
                                  EXPECT_GT(InSlotLine(0, Yellow), 100);
                                })
                                .Key('X')

@@ -79,8 +79,9 @@ TEST(Button, CaptionsWithoutAValidHotLetterAreDrawnWhole) {
       EXPECT_LE(maxX, 149 + c.width / 2 - 1) << c.caption;
     }
     EXPECT_EQ(underline, c.underline ? 7 : 0) << c.caption;
-    if (c.underline) // "LOG/2": under the O, the second of three characters
-      for (int x = 138; x <= 144; ++x) EXPECT_EQ(s.At(x, 116), 0) << x;
+    if (c.underline) { // "LOG/2": under the O, the second of three characters
+      for (int x = 146; x <= 152; ++x) EXPECT_EQ(s.At(x, 116), 0) << x;
+    }
   }
 }
 

@@ -192,7 +192,8 @@ GameSpec DemoGame(int n) {
     for (uint8_t& e : entry) e = static_cast<uint8_t>(random());
     g.log.push_back(entry);
   }
-  g.size = 780 + 8 * logCount + 80 * 25 + 1500 + static_cast<int>(random() % 2000);
+  // Listed saves are longer than 6000 bytes; the images hold 9000.
+  g.size = 6200 + 8 * logCount + static_cast<int>(random() % 2000);
   return g;
 }
 
