@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "support/graph_screen.h"
+#include "support/graphics_session.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ double DistanceToCurve(int x, int y, Radii r) {
 
 TEST(GraphEllipse, FullOutlineIsSymmetricCloseAndHasItsExtremes) {
   for (Radii r : Sizes) {
-    GraphScreen s;
-    s.g.SetColor(4);
-    s.g.Ellipse(Cx, Cy, 0, 360, r.xr, r.yr);
+    GraphicsSession s;
+    s.p.SetColor(4);
+    s.p.Ellipse(Cx, Cy, 0, 360, r.xr, r.yr);
     const PixelSet drawn = s.PixelsOf(4);
     const std::string name = std::to_string(r.xr) + "x" + std::to_string(r.yr);
     for (auto [x, y] : {std::pair{r.xr, 0}, {-r.xr, 0}, {0, r.yr}, {0, -r.yr}})
@@ -66,11 +66,11 @@ TEST(GraphEllipse, FullOutlineIsSymmetricCloseAndHasItsExtremes) {
 TEST(GraphEllipse, OutlineHoldsAFloodFill) {
   for (Radii r : Sizes) {
     if (r.xr < 2 || r.yr < 2) continue; // no inside to fill
-    GraphScreen s;
-    s.g.SetColor(2);
-    s.g.Ellipse(Cx, Cy, 0, 360, r.xr, r.yr);
-    s.g.SetFillStyle(SolidFill, 9);
-    s.g.FloodFill(Cx, Cy, 2);
+    GraphicsSession s;
+    s.p.SetColor(2);
+    s.p.Ellipse(Cx, Cy, 0, 360, r.xr, r.yr);
+    s.p.SetFillStyle(SolidFill, 9);
+    s.p.FloodFill(Cx, Cy, 2);
     const std::string name = std::to_string(r.xr) + "x" + std::to_string(r.yr);
     int filled = 0;
     for (int y = Cy - r.yr; y <= Cy + r.yr; ++y) {
@@ -85,8 +85,8 @@ TEST(GraphEllipse, OutlineHoldsAFloodFill) {
     ASSERT_GT(filled, 0) << name;
     ASSERT_EQ(s.Count(9), filled) << name << " leaked out of the bounding box";
     // Filling the outside as well leaves nothing: no pocket inside was cut off.
-    s.g.SetFillStyle(SolidFill, 5);
-    s.g.FloodFill(0, 0, 2);
+    s.p.SetFillStyle(SolidFill, 5);
+    s.p.FloodFill(0, 0, 2);
     EXPECT_EQ(s.Count(0), 0) << name;
     EXPECT_EQ(s.Count(9), filled) << name;
   }
@@ -94,8 +94,8 @@ TEST(GraphEllipse, OutlineHoldsAFloodFill) {
 
 TEST(GraphEllipse, ArcsKeepThePixelsBetweenTheirAngles) {
   const Radii r{30, 20};
-  GraphScreen full;
-  full.g.Ellipse(Cx, Cy, 0, 360, r.xr, r.yr);
+  GraphicsSession full;
+  full.p.Ellipse(Cx, Cy, 0, 360, r.xr, r.yr);
   const PixelSet whole = full.PixelsOf(15);
 
   struct Arc {
@@ -113,8 +113,8 @@ TEST(GraphEllipse, ArcsKeepThePixelsBetweenTheirAngles) {
   };
   PixelSet quarters;
   for (const Arc& a : arcs) {
-    GraphScreen s;
-    s.g.Ellipse(Cx, Cy, a.start, a.end, r.xr, r.yr);
+    GraphicsSession s;
+    s.p.Ellipse(Cx, Cy, a.start, a.end, r.xr, r.yr);
     const PixelSet drawn = s.PixelsOf(15);
     PixelSet want;
     for (auto [x, y] : whole)
@@ -126,9 +126,9 @@ TEST(GraphEllipse, ArcsKeepThePixelsBetweenTheirAngles) {
 }
 
 TEST(GraphEllipse, IsRelativeAndClippedToTheViewport) {
-  GraphScreen s;
-  s.g.SetViewPort(100, 100, 200, 200, ClipOn);
-  s.g.Ellipse(0, 50, 0, 360, 10, 10);
+  GraphicsSession s;
+  s.p.SetViewPort(100, 100, 200, 200, ClipOn);
+  s.p.Ellipse(0, 50, 0, 360, 10, 10);
   for (auto [x, y] : s.PixelsOf(15)) ASSERT_GE(x, 100);
   EXPECT_EQ(s.At(110, 150), 15);
   EXPECT_EQ(s.At(100, 140), 15);

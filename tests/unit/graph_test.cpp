@@ -2,7 +2,7 @@
 // rectangles and flood fill, checked pixel by pixel.
 #include <gtest/gtest.h>
 
-#include "support/graph_screen.h"
+#include "support/graphics_session.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ PixelSet Union(std::initializer_list<PixelSet> sets) {
 }
 
 TEST(GraphOpen, InitGraphAcceptsVgaAndResetsEverything) {
-  GraphScreen s;
-  Graph& g = s.g;
+  GraphicsSession s;
+  Graph& g = s.p;
   EXPECT_GE(g.RegisterBGIDriver(), 0);
   EXPECT_EQ(g.GraphResult(), grOk);
   EXPECT_TRUE(g.GraphOpen());
@@ -55,8 +55,8 @@ TEST(GraphOpen, InitGraphAcceptsVgaAndResetsEverything) {
   EXPECT_EQ(mode, VGAHi);
   EXPECT_EQ(g.GetColor(), 15);
   EXPECT_EQ(g.GetBkColor(), 0);
-  EXPECT_EQ(s.core.screen.Shown(0), (Rgb{0, 0, 0}));
-  EXPECT_EQ(s.core.screen.Shown(2), (Rgb{0, 170, 0}));
+  EXPECT_EQ(s.p.screen.Shown(0), (Rgb{0, 0, 0}));
+  EXPECT_EQ(s.p.screen.Shown(2), (Rgb{0, 170, 0}));
   ViewPortType v;
   g.GetViewSettings(v);
   EXPECT_EQ(v.x1, 0);
@@ -95,20 +95,20 @@ TEST(GraphOpen, FailuresReportTheirCode) {
   for (const Case& c : cases) {
     HeadlessOptions options;
     options.openResult = c.hostResult;
-    GraphScreen s(options, false);
+    GraphicsSession s({}, options, false);
     int driver = c.driver, mode = c.mode;
-    s.g.InitGraph(driver, mode, "");
-    EXPECT_EQ(s.g.GraphResult(), c.want) << c.driver << "/" << c.mode;
-    EXPECT_EQ(s.g.GraphResult(), grOk) << "reading the result resets it";
-    EXPECT_FALSE(s.g.GraphOpen());
+    s.p.InitGraph(driver, mode, "");
+    EXPECT_EQ(s.p.GraphResult(), c.want) << c.driver << "/" << c.mode;
+    EXPECT_EQ(s.p.GraphResult(), grOk) << "reading the result resets it";
+    EXPECT_FALSE(s.p.GraphOpen());
     EXPECT_FALSE(s.host.WindowIsOpen());
   }
 }
 
 TEST(GraphPalette, RgbPaletteAndBackgroundReachTheShownColours) {
-  GraphScreen s;
-  Graph& g = s.g;
-  const Framebuffer& fb = s.core.screen;
+  GraphicsSession s;
+  Graph& g = s.p;
+  const Framebuffer& fb = s.p.screen;
   g.SetRGBPalette(2, 0, 22, 0);
   g.SetRGBPalette(5, 0, 0, 0);
   EXPECT_EQ(fb.Shown(2), (Rgb{0, 89, 0}));
@@ -132,8 +132,8 @@ TEST(GraphPalette, RgbPaletteAndBackgroundReachTheShownColours) {
 }
 
 TEST(GraphViewport, CoordinatesAreRelativeAndClipped) {
-  GraphScreen s;
-  Graph& g = s.g;
+  GraphicsSession s;
+  Graph& g = s.p;
   struct Case {
     bool clip;
     int x, y;
@@ -151,7 +151,7 @@ TEST(GraphViewport, CoordinatesAreRelativeAndClipped) {
     g.PutPixel(c.x, c.y, 9);
     EXPECT_EQ(s.At(c.screenX, c.screenY), c.drawn ? 9 : 0) << c.clip << " " << c.x << "," << c.y;
     EXPECT_EQ(s.Count(9), c.drawn ? 1 : 0);
-    s.core.screen.Put(c.screenX, c.screenY, 9);
+    s.p.screen.Put(c.screenX, c.screenY, 9);
     EXPECT_EQ(g.GetPixel(c.x, c.y), c.drawn ? 9 : 0) << "GetPixel is relative and clipped too";
   }
   g.SetViewPort(0, 0, 639, 479, ClipOn);
@@ -170,8 +170,8 @@ TEST(GraphViewport, CoordinatesAreRelativeAndClipped) {
 }
 
 TEST(GraphViewport, SettingClearingAndTheCurrentPoint) {
-  GraphScreen s;
-  Graph& g = s.g;
+  GraphicsSession s;
+  Graph& g = s.p;
   g.SetViewPort(0, 0, 639, 479, ClipOn);
   for (int y = 0; y < 480; ++y) g.Line(0, y, 639, y); // all 15
 
@@ -244,22 +244,22 @@ TEST(GraphLines, PixelsOfThinAndThickLines) {
       {"thick at the screen edge", 0, 0, 3, 0, true, Picture(0, 0, {"####", "####"})},
   };
   for (const Case& c : cases) {
-    GraphScreen s;
-    s.g.SetLineStyle(SolidLn, 0, c.thick ? ThickWidth : NormWidth);
-    s.g.SetColor(12);
-    s.g.MoveTo(1, 2);
-    s.g.Line(c.x1, c.y1, c.x2, c.y2);
+    GraphicsSession s;
+    s.p.SetLineStyle(SolidLn, 0, c.thick ? ThickWidth : NormWidth);
+    s.p.SetColor(12);
+    s.p.MoveTo(1, 2);
+    s.p.Line(c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(s.PixelsOf(12), c.want) << c.name;
-    s.g.SetColor(11);
-    s.g.SetLineStyle(SolidLn, 0, NormWidth);
-    s.g.LineTo(1, 3);
+    s.p.SetColor(11);
+    s.p.SetLineStyle(SolidLn, 0, NormWidth);
+    s.p.LineTo(1, 3);
     EXPECT_EQ(s.PixelsOf(11), Picture(1, 2, {"#", "#"})) << c.name << ": Line keeps the point";
   }
 }
 
 TEST(GraphLines, ThickLinesAreClippedPerPixel) {
-  GraphScreen s;
-  Graph& g = s.g;
+  GraphicsSession s;
+  Graph& g = s.p;
   g.SetViewPort(100, 100, 120, 120, ClipOn);
   g.SetLineStyle(SolidLn, 0, ThickWidth);
   g.Line(-5, 0, 5, 0);    // top copy above the viewport
@@ -269,8 +269,8 @@ TEST(GraphLines, ThickLinesAreClippedPerPixel) {
 }
 
 TEST(GraphLines, RectanglesAreFourLinesInTheLineStyle) {
-  GraphScreen s;
-  Graph& g = s.g;
+  GraphicsSession s;
+  Graph& g = s.p;
   g.SetColor(3);
   g.Rectangle(10, 10, 14, 13);
   EXPECT_EQ(s.PixelsOf(3), Picture(10, 10, {"#####", "#...#", "#...#", "#####"}));
@@ -302,8 +302,8 @@ void DrawDiamond(Graph& g) {
 }
 
 TEST(GraphFloodFill, FillsTheRegionUpToTheBorderOnly) {
-  GraphScreen s;
-  Graph& g = s.g;
+  GraphicsSession s;
+  Graph& g = s.p;
   DrawDiamond(g);
   g.SetFillStyle(SolidFill, 2);
   g.FloodFill(101, 100, 4);
@@ -324,8 +324,8 @@ TEST(GraphFloodFill, FillsTheRegionUpToTheBorderOnly) {
 }
 
 TEST(GraphFloodFill, PixelsOfTheFillColourDoNotStopIt) {
-  GraphScreen s;
-  Graph& g = s.g;
+  GraphicsSession s;
+  Graph& g = s.p;
   g.SetColor(4);
   g.Rectangle(10, 10, 30, 20);
   g.SetColor(2);
@@ -344,8 +344,8 @@ TEST(GraphFloodFill, PixelsOfTheFillColourDoNotStopIt) {
 }
 
 TEST(GraphFloodFill, StopsAtTheViewportAndIgnoresBadSeeds) {
-  GraphScreen s;
-  Graph& g = s.g;
+  GraphicsSession s;
+  Graph& g = s.p;
   g.SetViewPort(50, 60, 80, 70, ClipOn);
   g.SetFillStyle(SolidFill, 14);
   g.FloodFill(5, 5, 4);
@@ -356,11 +356,11 @@ TEST(GraphFloodFill, StopsAtTheViewportAndIgnoresBadSeeds) {
 
   g.ClearViewPort();
   g.PutPixel(3, 3, 4);
-  const uint64_t before = s.core.screen.Version();
+  const uint64_t before = s.p.screen.Version();
   g.FloodFill(3, 3, 4);  // seed on the border
   g.FloodFill(-1, 3, 4); // seed outside the viewport
   g.FloodFill(31, 3, 4);
-  EXPECT_EQ(s.core.screen.Version(), before);
+  EXPECT_EQ(s.p.screen.Version(), before);
 
   // The visit marks wrap around after 65535 fills: marks left by the first fill must not
   // count as visited when its number comes round again.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/font.h"
-#include "support/graph_screen.h"
+#include "support/graphics_session.h"
 
 namespace {
 
@@ -23,12 +23,12 @@ TEST(GraphText, CellPlacementForEveryJustificationAndSize) {
   };
   const std::string text = "Q_g"; // '_' fills the cell's bottom row edge to edge
   for (const Case& c : cases) {
-    GraphScreen s;
-    s.g.SetViewPort(0, 0, 639, 479, ClipOn);
-    s.g.SetColor(14);
-    s.g.SetTextStyle(DefaultFont, HorizDir, c.size);
-    s.g.SetTextJustify(c.horiz, c.vert);
-    s.g.OutTextXY(200, 100, text);
+    GraphicsSession s;
+    s.p.SetViewPort(0, 0, 639, 479, ClipOn);
+    s.p.SetColor(14);
+    s.p.SetTextStyle(DefaultFont, HorizDir, c.size);
+    s.p.SetTextJustify(c.horiz, c.vert);
+    s.p.OutTextXY(200, 100, text);
     const int cell = 8 * c.size;
     for (int y = c.top - 10; y < c.top + cell + 10; ++y) {
       for (int x = c.left - 10; x < c.left + 3 * cell + 10; ++x) {
@@ -44,10 +44,10 @@ TEST(GraphText, CellPlacementForEveryJustificationAndSize) {
 }
 
 TEST(GraphText, LeftCentreTextCoversRowsFourAboveToThreeBelow) {
-  GraphScreen s;
-  s.g.SetTextJustify(LeftText, CenterText);
-  s.g.SetColor(12);
-  s.g.OutTextXY(40, 50, "_|");
+  GraphicsSession s;
+  s.p.SetTextJustify(LeftText, CenterText);
+  s.p.SetColor(12);
+  s.p.OutTextXY(40, 50, "_|");
   for (int x = 40; x < 48; ++x) EXPECT_EQ(s.At(x, 53), 12) << "underscore on row y + 3";
   int top = 480, bottom = -1;
   for (int y = 0; y < 480; ++y)
@@ -57,19 +57,19 @@ TEST(GraphText, LeftCentreTextCoversRowsFourAboveToThreeBelow) {
   EXPECT_EQ(bottom, 53);
 
   TextSettingsType t;
-  s.g.GetTextSettings(t);
+  s.p.GetTextSettings(t);
   EXPECT_EQ(t.Horiz, LeftText);
   EXPECT_EQ(t.Vert, CenterText);
-  s.g.GraphResult();
-  s.g.SetTextJustify(3, CenterText);
-  EXPECT_EQ(s.g.GraphResult(), grError);
-  s.g.GetTextSettings(t);
+  s.p.GraphResult();
+  s.p.SetTextJustify(3, CenterText);
+  EXPECT_EQ(s.p.GraphResult(), grError);
+  s.p.GetTextSettings(t);
   EXPECT_EQ(t.Horiz, LeftText) << "a bad justification changes nothing";
 }
 
 TEST(GraphText, DrawsSetBitsOnlyClippedPerPixelAndKeepsThePoint) {
-  GraphScreen s;
-  Graph& g = s.g;
+  GraphicsSession s;
+  Graph& g = s.p;
   // Transparent: clear bits keep what was there.
   g.SetFillStyle(SolidFill, 3);
   g.FloodFill(0, 0, 15);
@@ -108,8 +108,8 @@ TEST(GraphText, DrawsSetBitsOnlyClippedPerPixelAndKeepsThePoint) {
 }
 
 TEST(GraphText, CodesWithoutGlyphsDrawNothing) {
-  GraphScreen s;
-  s.g.OutTextXY(10, 10, std::string_view("\0 \x01\x7f\xc8\xff", 6));
+  GraphicsSession s;
+  s.p.OutTextXY(10, 10, std::string_view("\0 \x01\x7f\xc8\xff", 6));
   EXPECT_EQ(s.Count(15), 0);
 }
 
