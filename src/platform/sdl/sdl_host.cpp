@@ -1,1 +1,399 @@
-// The SDL2 window backend.
+#include "sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <strings.h>
+#include <thread>
+
+#include "../pointer_sprite.h"
+#include "../posix_terminal.h"
+#include "key_map.h"
+#include "window_map.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+constexpr int W = Framebuffer::Width, H = Framebuffer::Height;
+
+// Error codes of OpenWindow besides -2 (no graphics hardware).
+constexpr int NoWindow = -11, NoRenderer = -12, NoTexture = -13;
+
+// The longest single sleep; longer waits loop, so a far deadline cannot overflow SDL's int.
+constexpr int64_t LongestSleepMs = 10'000;
+
+int32_t LocalMillisOfDay(std::chrono::system_clock::time_point now) {
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  auto sinceSecond = now - std::chrono::system_clock::from_time_t(t);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count();
+  return static_cast<int32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
+                              std::clamp<int64_t>(ms, 0, 999));
+}
+
+// True when `name` is one of the comma-separated drivers in `request`.
+bool Requested(const char* request, const char* name) {
+  if (request == nullptr) return false;
+  size_t length = std::strlen(name);
+  for (const char* p = request; *p != 0;) {
+    const char* end = std::strchr(p, ',');
+    size_t n = end ? static_cast<size_t>(end - p) : std::strlen(p);
+    if (n == length && strncasecmp(p, name, n) == 0) return true;
+    if (!end) break;
+    p = end + 1;
+  }
+  return false;
+}
+
+// SDL falls back to a driver that shows nothing when no display is reachable; a run nobody can
+// see counts as having no graphics hardware unless the user asked for that driver.
+bool InvisibleDriverNobodyAskedFor() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  bool invisible = strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0;
+  return invisible && !Requested(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver);
+}
+
+// Forwards input to the platform and notes whether any arrived during this wait.
+class NotingSink final : public InputSink {
+public:
+  explicit NotingSink(InputSink& to) : to_(to) {}
+  bool delivered = false;
+
+  void KeyStroke(uint8_t character, uint8_t scan) override {
+    delivered = true;
+    to_.KeyStroke(character, scan);
+  }
+  void PointerMoved(int x, int y) override { to_.PointerMoved(x, y); }
+  void ButtonPressed(int x, int y, int buttons) override {
+    delivered = true;
+    to_.ButtonPressed(x, y, buttons);
+  }
+  void CloseRequested() override {
+    delivered = true;
+    to_.CloseRequested();
+  }
+  bool InputPending() const override { return to_.InputPending(); }
+
+private:
+  InputSink& to_;
+};
+
+int ButtonBit(uint8_t button) {
+  return button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : 0;
+}
+
+bool IsAltEnter(const SDL_KeyboardEvent& key) {
+  SDL_Scancode code = key.keysym.scancode;
+  return (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+         (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+} // namespace
+
+struct SdlHost::Window {
+  const Framebuffer* screen = nullptr;
+  const PointerState* pointer = nullptr;
+  SteadyClock::time_point start;
+  int32_t startTimeOfDay = 0;
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  WindowView view;
+  KeyTranslator keys;
+  int buttonsHeld = 0;
+  bool cursorShown = true;
+
+  // What the window shows now.
+  bool stale = true; // exposed, resized or never drawn
+  uint64_t shownVersion = 0;
+  bool shownPointer = false;
+  int shownX = -1, shownY = -1;
+  int64_t presents = 0;
+  int64_t firstPresent = -1;
+
+  int64_t Millis() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start)
+        .count();
+  }
+
+  void UpdateView() {
+    SDL_GetWindowSize(window, &view.windowW, &view.windowH);
+    if (SDL_GetRendererOutputSize(renderer, &view.drawableW, &view.drawableH) != 0) {
+      view.drawableW = view.windowW;
+      view.drawableH = view.windowH;
+    }
+    view.picture = FitPicture(view.drawableW, view.drawableH);
+  }
+
+  bool Changed() const {
+    if (stale || screen->Version() != shownVersion) return true;
+    bool visible = pointer->Visible();
+    if (visible != shownPointer) return true;
+    return visible && (pointer->x != shownX || pointer->y != shownY);
+  }
+
+  void DrawPointer(uint8_t* pixels, int pitch) const {
+    for (int row = 0; row < PointerSprite::Height; ++row) {
+      int y = pointer->y + row;
+      if (y < 0 || y >= H) continue;
+      auto* line = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
+      for (int col = 0; col < PointerSprite::Width; ++col) {
+        int x = pointer->x + col;
+        int ink = PointerSprite::At(col, row);
+        if (x < 0 || x >= W || ink == 0) continue;
+        line[x] = ink == 1 ? 0xFF000000u : 0xFFFFFFFFu;
+      }
+    }
+  }
+
+  void Present(int64_t now) {
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return;
+    uint32_t argb[16];
+    for (int i = 0; i < 16; ++i) {
+      Rgb c = screen->Shown(i);
+      argb[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+    }
+    auto* pixels = static_cast<uint8_t*>(locked);
+    const uint8_t* source = screen->Pixels();
+    for (int y = 0; y < H; ++y) {
+      auto* line = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
+      for (int x = 0; x < W; ++x) line[x] = argb[source[y * W + x] & 15];
+    }
+    bool visible = pointer->Visible();
+    if (visible) DrawPointer(pixels, pitch);
+    SDL_UnlockTexture(texture);
+
+    UpdateView();
+    SDL_Rect target{view.picture.x, view.picture.y, view.picture.w, view.picture.h};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    SDL_RenderPresent(renderer);
+
+    stale = false;
+    shownVersion = screen->Version();
+    shownPointer = visible;
+    shownX = pointer->x;
+    shownY = pointer->y;
+    if (presents++ == 0) firstPresent = now;
+  }
+
+  void PresentIfChanged() {
+    if (Changed()) Present(Millis());
+  }
+
+  // The system cursor shows only over the black border; over the picture ours is drawn.
+  void ShowCursorOverBorder(bool overPicture) {
+    if (cursorShown != overPicture) return;
+    cursorShown = !overPicture;
+    SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  FramebufferPoint Map(int wx, int wy) {
+    FramebufferPoint p = WindowToFramebuffer(view, wx, wy);
+    ShowCursorOverBorder(p.inside);
+    return p;
+  }
+
+  void ToggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    stale = true;
+  }
+
+  bool MakeTexture() {
+    texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, W, H);
+    if (texture == nullptr) return false;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return true;
+  }
+
+  void Handle(const SDL_Event& e, InputSink& sink) {
+    if (e.type == SDL_KEYDOWN && IsAltEnter(e.key)) {
+      keys.Flush(sink);
+      if (e.key.repeat == 0) ToggleFullScreen();
+      return;
+    }
+    keys.Feed(e, sink);
+    switch (e.type) {
+    case SDL_QUIT: sink.CloseRequested(); break;
+    case SDL_MOUSEMOTION: {
+      FramebufferPoint p = Map(e.motion.x, e.motion.y);
+      sink.PointerMoved(p.x, p.y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      if (int bit = ButtonBit(e.button.button)) {
+        buttonsHeld |= bit;
+        FramebufferPoint p = Map(e.button.x, e.button.y);
+        sink.ButtonPressed(p.x, p.y, buttonsHeld);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP: buttonsHeld &= ~ButtonBit(e.button.button); break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateView(); [[fallthrough]];
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESTORED: stale = true; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: buttonsHeld = 0; break;
+      default: break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET: stale = true; break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The renderer lost its textures.
+      SDL_DestroyTexture(texture);
+      MakeTexture();
+      stale = true;
+      break;
+    default: break;
+    }
+  }
+
+  // Takes every waiting event. A held keypad key gets one more pump for its text, which an
+  // input method may send a little later, before it counts as a cursor key.
+  void Drain(InputSink& sink) {
+    SDL_Event e;
+    for (;;) {
+      while (SDL_PollEvent(&e)) Handle(e, sink);
+      if (!keys.Holding()) return;
+      if (!SDL_PollEvent(&e)) {
+        keys.Flush(sink);
+        return;
+      }
+      Handle(e, sink);
+    }
+  }
+
+  void Close() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    keys = {};
+    buttonsHeld = 0;
+    cursorShown = true;
+    stale = true;
+  }
+};
+
+SdlHost::SdlHost() : window_(std::make_unique<Window>()) {
+  auto wall = std::chrono::system_clock::now();
+  window_->start = SteadyClock::now();
+  window_->startTimeOfDay = LocalMillisOfDay(wall);
+}
+
+SdlHost::~SdlHost() {
+  CloseWindow();
+  SDL_Quit();
+}
+
+void SdlHost::Attach(const Framebuffer& screen, const PointerState& pointer) {
+  window_->screen = &screen;
+  window_->pointer = &pointer;
+}
+
+int SdlHost::OpenWindow() {
+  Window& w = *window_;
+  if (w.window) return 0;
+  if (w.screen == nullptr || w.pointer == nullptr) return NoWindow;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -2;
+  if (InvisibleDriverNobodyAskedFor()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return -2;
+  }
+
+  // The largest whole-number scale that fits the desktop.
+  int scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    scale = std::max(1, std::min(usable.w / W, usable.h / H));
+  w.window = SDL_CreateWindow("Quartermaster", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(0), W * scale, H * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (w.window == nullptr) {
+    w.Close();
+    return NoWindow;
+  }
+  w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+  if (w.renderer == nullptr) {
+    w.Close();
+    return NoRenderer;
+  }
+  if (!w.MakeTexture()) {
+    w.Close();
+    return NoTexture;
+  }
+  SDL_StartTextInput();
+  w.UpdateView();
+
+  // Where the real pointer is now decides whether the system cursor shows.
+  int mx = 0, my = 0;
+  SDL_GetMouseState(&mx, &my);
+  w.cursorShown = true;
+  w.ShowCursorOverBorder(WindowToFramebuffer(w.view, mx, my).inside);
+
+  w.Present(Millis());
+  return 0;
+}
+
+void SdlHost::CloseWindow() {
+  if (window_->window) window_->Close();
+}
+
+int64_t SdlHost::Millis() { return window_->Millis(); }
+
+int32_t SdlHost::MillisOfDayAtStart() { return window_->startTimeOfDay; }
+
+void SdlHost::Wait(int64_t deadline, InputSink& sink) {
+  Window& w = *window_;
+  if (w.window == nullptr) {
+    // The text screen has no input of ours to wait for: just let the time pass.
+    int64_t now = w.Millis();
+    if (deadline > now)
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(std::min(deadline - now, int64_t(1000))));
+    return;
+  }
+  NotingSink noting(sink);
+  for (;;) {
+    w.Drain(noting);
+    w.PresentIfChanged();
+    if (noting.delivered && noting.InputPending()) return;
+    int64_t now = w.Millis();
+    if (now >= deadline) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min(deadline - now, LongestSleepMs))))
+      w.Handle(e, noting);
+  }
+}
+
+void SdlHost::WarpPointer(int x, int y) {
+  Window& w = *window_;
+  if (w.window == nullptr) return;
+  WindowPoint p = FramebufferToWindow(w.view, x, y);
+  SDL_WarpMouseInWindow(w.window, p.x, p.y);
+}
+
+void SdlHost::TermWrite(std::string_view bytes) { PosixTerminal::Write(bytes); }
+
+int SdlHost::TermReadKey() { return PosixTerminal::ReadKey(); }
+
+void SdlHost::ErrorLine(std::string_view line) { PosixTerminal::ErrorLine(line); }
+
+int64_t SdlHost::Presents() const { return window_->presents; }
+
+int64_t SdlHost::FirstPresentMillis() const { return window_->firstPresent; }

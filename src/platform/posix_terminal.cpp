@@ -1,0 +1,58 @@
+#include "posix_terminal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// read() that retries when a signal interrupts it.
+ssize_t ReadSome(int fd, unsigned char* buffer, size_t size) {
+  ssize_t n;
+  do n = read(fd, buffer, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+int ReadByte() {
+  unsigned char c;
+  return ReadSome(STDIN_FILENO, &c, 1) == 1 ? c : -1;
+}
+
+} // namespace
+
+void PosixTerminal::Write(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+int PosixTerminal::ReadKey() {
+  std::fflush(stdout);
+  termios saved;
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) return ReadByte();
+  termios raw = saved;
+  // No line editing or echo; Enter reads as 13, as on the old console. Ctrl+C still stops us.
+  raw.c_lflag &= ~(ICANON | ECHO);
+  raw.c_iflag &= ~(ICRNL | INLCR | IXON);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  int key = ReadByte();
+  if (key == 27) {
+    // The rest of a cursor key's sequence arrives with it: take it without waiting.
+    raw.c_cc[VMIN] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    unsigned char rest[16];
+    while (ReadSome(STDIN_FILENO, rest, sizeof rest) > 0) {
+    }
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  return key;
+}
+
+void PosixTerminal::ErrorLine(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "../host.h"
+
+// The real window: SDL2 video, the picture scaled by whole numbers with black borders, our own
+// pointer drawn over it, and the real terminal for the text screen. Its header keeps SDL out,
+// so the program can create it without SDL's include path.
+class SdlHost : public Host {
+public:
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void Attach(const Framebuffer& screen, const PointerState& pointer) override;
+  int OpenWindow() override;
+  void CloseWindow() override;
+  int64_t Millis() override;
+  int32_t MillisOfDayAtStart() override;
+  void Wait(int64_t deadline, InputSink& sink) override;
+  void WarpPointer(int x, int y) override;
+  void TermWrite(std::string_view bytes) override;
+  int TermReadKey() override;
+  void ErrorLine(std::string_view line) override;
+
+  // For the benchmark: frames presented so far, and Millis() when the first one was.
+  int64_t Presents() const;
+  int64_t FirstPresentMillis() const;
+
+private:
+  struct Window; // the SDL state, private to the backend
+  std::unique_ptr<Window> window_;
+};

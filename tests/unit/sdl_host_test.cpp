@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/core.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace {
+
+// Sets (or, with nullptr, removes) an environment variable for one test.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+} // namespace
+
+// With nothing to show on, SDL would silently pick its invisible driver: that is no graphics.
+TEST(SdlHost, NoDisplayAndNoDriverAskedForIsNoGraphics) {
+  ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
+      driver("SDL_VIDEODRIVER", nullptr);
+  SdlHost host;
+  PlatformCore core(host);
+  EXPECT_EQ(host.OpenWindow(), -2);
+  EXPECT_EQ(host.Presents(), 0);
+}
+
+// The offscreen driver, asked for by name, opens; frames go out only when something changed.
+TEST(SdlHost, PresentsOnlyChangedFrames) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software"),
+      accel("SDL_FRAMEBUFFER_ACCELERATION", "0"), display("DISPLAY", nullptr);
+  SdlHost host;
+  PlatformCore core(host);
+  ASSERT_EQ(host.OpenWindow(), 0);
+  core.windowOpen = true;
+  auto presentsAfterPoll = [&] {
+    core.Poll();
+    return host.Presents();
+  };
+  int64_t first = host.Presents();
+  EXPECT_EQ(first, 1) << "the first frame goes out as the window opens";
+  EXPECT_EQ(presentsAfterPoll(), first);
+
+  core.screen.Put(10, 10, 4);
+  EXPECT_EQ(presentsAfterPoll(), first + 1) << "pixel changed";
+  core.screen.Put(10, 10, 4);
+  EXPECT_EQ(presentsAfterPoll(), first + 1) << "same value again";
+
+  core.pointer.x = 100; // hidden pointer: its moves show nothing
+  EXPECT_EQ(presentsAfterPoll(), first + 1) << "hidden pointer moved";
+  core.pointer.enabled = true;
+  core.pointer.counter = 0;
+  EXPECT_EQ(presentsAfterPoll(), first + 2) << "pointer shown";
+  core.pointer.y = 300;
+  EXPECT_EQ(presentsAfterPoll(), first + 3) << "visible pointer moved";
+  core.screen.SetDac(1, {1, 2, 3});
+  EXPECT_EQ(presentsAfterPoll(), first + 4) << "palette changed";
+
+  host.CloseWindow();
+  core.windowOpen = false;
+}
