@@ -19,10 +19,10 @@ class Platform : public PlatformCore,
                  public DosFiles {
 public:
   explicit Platform(Host& host)
-      : PlatformCore(host), Graph(Core()), Events(Core()), Keyboard(Core()), Clock(Core()),
-        TextConsole(Core()), DosFiles(Core()) {}
+      : PlatformCore(host), Graph(Core(this)), Events(Core(this)), Keyboard(Core(this)),
+        Clock(Core(this)), TextConsole(Core(this)), DosFiles(Core(this)) {}
 
 private:
-  // A static cast, not a member call: the other bases are not built yet.
-  PlatformCore& Core() { return static_cast<PlatformCore&>(*this); }
+  // Not a member call: the other bases are not built yet, only the core is.
+  static PlatformCore& Core(PlatformCore* core) { return *core; }
 };
