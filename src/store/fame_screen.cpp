@@ -1,14 +1,14 @@
 #include "fame_screen.h"
 
-#include <cstdio>
+#include <string>
 
 void DrawFameTable(Platform& p, const TGameStore& store) {
   p.SetColor(14);
   for (int i = 0; i < store.FameCount; ++i) {
     const FameEntry& e = store.Fame[i];
     int y = 84 + 40 * i;
-    char number[8];
-    std::snprintf(number, sizeof number, "%3u", static_cast<unsigned>(e.Number));
+    std::string number = std::to_string(e.Number);
+    number.insert(0, number.size() < 3 ? 3 - number.size() : 0, ' ');
     p.OutTextXY(120, y, e.Name);
     p.OutTextXY(288, y, e.Remark);
     p.OutTextXY(496, y, number);

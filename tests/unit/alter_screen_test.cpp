@@ -2,6 +2,7 @@
 // values, the step, RESET, and random presses that may only touch editable fields.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <set>
 
@@ -198,6 +199,46 @@ TEST(AlterScreen, RandomPressesTouchOnlyEditableFieldsAndResetUndoesThem) {
     run = &r;
     ASSERT_EQ(r.Run(), 0) << game;
     EXPECT_TRUE(r.host.ScriptFinished()) << game;
+  }
+}
+
+// A save of random bytes (only the signature is right) shows something and, whatever its
+// values point at, nothing reads or writes outside the image; the sanitizer build checks that.
+TEST(AlterScreen, HostileSavesStayInsideTheImage) {
+  const std::set<int> editable = EditableOffsets();
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(6001 + random() % 3000);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    std::memcpy(bytes.data(), "PIRATES! GOLD", 13);
+    if (seed % 3 == 0) bytes[392] = 255; // ship count far beyond eight
+    if (seed % 4 == 0) bytes[614] = 0;   // no mission
+    GameDir dir;
+    dir.Write(SlotName(1), bytes);
+    Script s = Started().Key('1').Key('A');
+    for (int i = 0; i < 120; ++i) {
+      int row = static_cast<int>(random() % 58), col = static_cast<int>(random() % 80);
+      if (col >= 71 && row >= 56) row = 55; // not the EXIT button
+      s.Click(At(col), At(row), 1 + static_cast<int>(random() % 3));
+      s.steps.back().gap = 40;
+    }
+    ProgramRun* run = nullptr;
+    s.Check([&] {
+       const TGameStore& st = run->program->Store;
+       ASSERT_EQ(st.LoadedSize, bytes.size());
+       for (int i = 0; i < st.LoadedSize; ++i)
+         if (st.Image[i] != bytes[i]) {
+           EXPECT_TRUE(editable.count(i)) << seed << ": byte " << i;
+         }
+     })
+        .Key('X')
+        .Key('X')
+        .Key('N')
+        .Key(' ');
+    ProgramRun r(dir.Path(), s);
+    run = &r;
+    ASSERT_EQ(r.Run(), 0) << seed;
+    EXPECT_TRUE(r.host.ScriptFinished()) << seed;
   }
 }
 

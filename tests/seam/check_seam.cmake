@@ -1,0 +1,34 @@
+# The program reaches the machine only through the layer: its sources include no SDL and no
+# host file, clock or process interface; the layer outside src/platform/sdl/ includes no SDL.
+# Run as: cmake -DSOURCE_DIR=<repo>/src -P check_seam.cmake
+set(program_dirs shell widgets store record towns map log)
+set(host_apis
+  "#include[ \t]*[<\"]SDL" "SDL_[A-Za-z]+\\("
+  "#include[ \t]*<(fstream|cstdio|stdio\\.h|chrono|ctime|time\\.h|thread|filesystem|unistd\\.h|fcntl\\.h|sys/)"
+  "[^A-Za-z_]fopen[ \t]*\\(" "std::filesystem" "[^A-Za-z_.>]getcwd[ \t]*\\(" "[^A-Za-z_.>]chdir[ \t]*\\("
+  "[^A-Za-z_]exit[ \t]*\\(" "[^A-Za-z_]abort[ \t]*\\(" "[^A-Za-z_]usleep[ \t]*\\(")
+set(failures "")
+foreach(dir ${program_dirs})
+  file(GLOB_RECURSE files "${SOURCE_DIR}/${dir}/*.cpp" "${SOURCE_DIR}/${dir}/*.h")
+  foreach(f ${files})
+    file(STRINGS "${f}" lines)
+    foreach(pattern ${host_apis})
+      foreach(line IN LISTS lines)
+        if(line MATCHES "${pattern}")
+          string(APPEND failures "${f}: ${line}\n")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+file(GLOB layer "${SOURCE_DIR}/platform/*.cpp" "${SOURCE_DIR}/platform/*.h"
+     "${SOURCE_DIR}/platform/headless/*")
+foreach(f ${layer})
+  file(STRINGS "${f}" lines REGEX "#include[ \t]*[<\"]SDL")
+  foreach(line IN LISTS lines)
+    string(APPEND failures "${f}: ${line}\n")
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "Reaches past the layer:\n${failures}")
+endif()
