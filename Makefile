@@ -10,8 +10,8 @@ run: build
 	cd $(BUILD)/demo && ../quartermaster
 
 test: build asan
-	ctest --test-dir $(BUILD) --output-on-failure
-	ctest --test-dir $(ASAN) --output-on-failure
+	ctest --test-dir $(BUILD) --output-on-failure -j4
+	ctest --test-dir $(ASAN) --output-on-failure -j4
 
 deps:
 	@sh tools/install-deps.sh
