@@ -295,6 +295,11 @@ TEST_F(MainScreen, PathDialogKeepsOrChangesTheDirectory) {
   std::string typed = dir.Path() + "/GAMES/PIRATES";
   for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::filesystem::rename(dir.File(SlotName(5)), dir.File("Games/Pirates/" + SlotName(5)));
+  // A directory whose typed name is exactly 60 characters.
+  std::string sixty = typed.substr(0, typed.size() - std::string("/GAMES/PIRATES").size()) + "/";
+  sixty += std::string(60 - sixty.size(), 'L');
+  std::string real = dir.Path() + "/" + std::string(sixty.size() - dir.Path().size() - 1, 'l');
+  std::filesystem::create_directory(real);
   std::string start;
   ProgramRun r(dir.Path(),
                Started()
@@ -321,6 +326,9 @@ TEST_F(MainScreen, PathDialogKeepsOrChangesTheDirectory) {
                    })
                    .Key('5')
                    .Check([&] { EXPECT_EQ(Store().CaptainName(), "Amos Keel"); })
+                   .Key('P')
+                   .Keys(sixty + "\r")
+                   .Check([&] { EXPECT_EQ(Store().Path, sixty + "/") << "still a separator"; })
                    .Key('X')
                    .Key(' '));
   run = &r;

@@ -305,8 +305,18 @@ TEST(RecordRules, RedrawTheGroupTheyChange) {
   LoadedStore ls(BuildSave(g));
   TGameStore& s = ls.store;
   DrawRecord(ls.p(), s);
+  const Framebuffer before = ls.session.host.Screen();
   ClickRecord(ls.p(), s, Raise, MenRow, 1, mbLeftButton);
   ExpectText(ls, 116, 136, 172, 143, Centred(144, "31"), 140, "31", 12);
+  // Only the party and the cargo were redrawn.
+  for (int y = 0; y < Framebuffer::Height; ++y)
+    for (int x = 0; x < Framebuffer::Width; ++x) {
+      const bool party = x >= 116 && x <= 172 && y >= 136 && y <= 224;
+      const bool cargo = x >= 328 && x <= 359 && y >= 280 && y <= 320;
+      if (!party && !cargo) {
+        ASSERT_EQ(ls.session.At(x, y), before.Get(x, y)) << x << "," << y;
+      }
+    }
   // The second ship raised from Cargo Fluyt to Merchantman: capacity 4 + 10, shown 140.
   ClickRecord(ls.p(), s, 53, 8, 1, mbLeftButton);
   ExpectText(ls, 312, 64, 408, 71, Centred(360, "Merchantman"), 68, "Merchantman", 12);
