@@ -55,6 +55,8 @@ public:
   // Writes the loaded game; false (with the failure shown) when the file could not be
   // replaced, in which case it is untouched and the game stays modified.
   bool SaveGame();
+  // LogCount, TownCount and TownBase from the loaded bytes.
+  void LocateTables();
   bool AskPath();
   bool AskSaveChanges();
   void LoadSequence();

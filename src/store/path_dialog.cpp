@@ -1,8 +1,6 @@
+#include "path_dialog.h"
+
 #include "game_store.h"
-
-#include "widgets/text_entry.h"
-
-namespace {
 
 TextEntryRules PathRules() {
   TextEntryRules r;
@@ -17,8 +15,6 @@ TextEntryRules PathRules() {
   r.AllowedFirst.set(static_cast<unsigned char>(PathSeparator));
   return r;
 }
-
-} // namespace
 
 bool TGameStore::AskPath() {
   P->SetColor(14);

@@ -45,9 +45,7 @@ void TGameStore::LoadSelected() {
       Loaded = true;
       Modified = false;
       std::copy_n(Pristine.begin(), LoadedSize, Image.begin());
-      LogCount = Word(742);
-      TownCount = Byte(776 + 8 * LogCount);
-      TownBase = 8 * LogCount + 781;
+      LocateTables();
     }
   }
   P->SetColor(14);
@@ -105,4 +103,11 @@ void TGameStore::LoadSequence() {
   W.WaitPanel->Erase();
   if (IsLoaded()) ShowCaptain(32, 228);
   P->ShowMouse();
+}
+
+// The captain's log has a variable length, and the town table follows it.
+void TGameStore::LocateTables() {
+  LogCount = Word(742);
+  TownCount = Byte(776 + 8 * LogCount);
+  TownBase = 8 * LogCount + 781;
 }

@@ -14,9 +14,7 @@ struct LoadedStore {
     std::copy(bytes.begin(), bytes.end(), store.Pristine.begin());
     std::copy(bytes.begin(), bytes.end(), store.Image.begin());
     store.LoadedSize = static_cast<uint16_t>(bytes.size());
-    store.LogCount = store.Word(742);
-    store.TownCount = store.Byte(776 + 8 * store.LogCount);
-    store.TownBase = 8 * store.LogCount + 781;
+    store.LocateTables();
     store.Loaded = true;
     store.Captain = "Test";
     session.p.SetBkColor(1);

@@ -140,6 +140,13 @@ TEST(AlterScreen, ResetRestoresTheGameAsLoadedAndKeysLeaveModifiedAlone) {
   ASSERT_EQ(r.Run(), 0);
 }
 
+// A press with random buttons in column `col`, in any row but never on the EXIT button.
+void RandomPress(Script& s, std::mt19937& random, int col) {
+  int row = static_cast<int>(random() % 58);
+  if (col >= 71 && row >= 56) row = 55;
+  s.Click(At(col), At(row), 1 + static_cast<int>(random() % 3));
+}
+
 // Offsets that the alter screen may change.
 std::set<int> EditableOffsets() {
   std::set<int> s = {95, 120, 121, 242, 390, 391, 392, 396, 397, 398, 399, 400, 401, 404, 430, 431};
@@ -165,10 +172,7 @@ TEST(AlterScreen, RandomPressesTouchOnlyEditableFieldsAndResetUndoesThem) {
       if (random() % 8 == 0) {
         s.Key(static_cast<uint8_t>("123OTH"[random() % 6]));
       } else {
-        const int col = cols[random() % std::size(cols)];
-        int row = static_cast<int>(random() % 58);
-        if (col >= 71 && row >= 56) row = 55; // not the EXIT button
-        s.Click(At(col), At(row), 1 + static_cast<int>(random() % 3));
+        RandomPress(s, random, cols[random() % std::size(cols)]);
       }
       s.steps.back().gap = 40;
     }
@@ -217,9 +221,7 @@ TEST(AlterScreen, HostileSavesStayInsideTheImage) {
     dir.Write(SlotName(1), bytes);
     Script s = Started().Key('1').Key('A');
     for (int i = 0; i < 120; ++i) {
-      int row = static_cast<int>(random() % 58), col = static_cast<int>(random() % 80);
-      if (col >= 71 && row >= 56) row = 55; // not the EXIT button
-      s.Click(At(col), At(row), 1 + static_cast<int>(random() % 3));
+      RandomPress(s, random, static_cast<int>(random() % 80));
       s.steps.back().gap = 40;
     }
     ProgramRun* run = nullptr;

@@ -1,22 +1,13 @@
 // Typing a line of text with the PATH dialog's rules.
 #include <gtest/gtest.h>
 
+#include "store/path_dialog.h"
 #include "support/graphics_session.h"
 #include "widgets/text_entry.h"
 
 namespace {
 
-TextEntryRules DirectoryRules() {
-  TextEntryRules r;
-  r.MaxLen = 60;
-  r.CaseMode = 2;
-  r.DigitMode = 1;
-  r.BoxColor = 7, r.EditColor = 0, r.ClearColor = 1, r.DoneColor = 14;
-  for (unsigned char c : std::string_view("\033:\\_~")) r.Allowed.set(c);
-  return r;
-}
-
-std::string Type(Script keys, TextEntryRules rules = DirectoryRules()) {
+std::string Type(Script keys, TextEntryRules rules = PathRules()) {
   GraphicsSession s(std::move(keys));
   s.p.SetTextJustify(LeftText, CenterText);
   return TextEntry(s.p, 136, 29, rules);
@@ -27,13 +18,14 @@ TEST(TextEntry, AcceptsOnlyWhatTheRulesAllow) {
     const char* keys;
     const char* result;
   } cases[] = {
-      {"c:\\games\r", "C:\\GAMES"}, // lower case becomes capitals
-      {":games\r", "GAMES"},        // an extra character cannot come first
-      {"a.b\r", "AB"},              // a full stop is never accepted
-      {"ab\b\bc\r", "C"},           // backspace removes
-      {"\b\bx\r", "X"},             // backspace on an empty field changes nothing
-      {"\r", ""},                   // Enter on an empty field
-      {"abc\033", "\033"},          // Esc cancels whatever was typed
+      {"c:\\games\r", "C:\\GAMES"},     // lower case becomes capitals
+      {":games\r", "GAMES"},            // an extra character cannot come first
+      {"a.b\r", "AB"},                  // a full stop is never accepted
+      {"/home/ann_1\r", "/HOME/ANN_1"}, // the separator may also come first
+      {"ab\b\bc\r", "C"},               // backspace removes
+      {"\b\bx\r", "X"},                 // backspace on an empty field changes nothing
+      {"\r", ""},                       // Enter on an empty field
+      {"abc\033", "\033"},              // Esc cancels whatever was typed
   };
   for (const Case& c : cases) EXPECT_EQ(Type(Script().Keys(c.keys)), c.result) << c.keys;
 }
@@ -72,7 +64,7 @@ TEST(TextEntry, DrawsTheBoxCursorAndFinalText) {
                         .Key('\r'));
   session = &s;
   s.p.SetTextJustify(LeftText, CenterText);
-  EXPECT_EQ(TextEntry(s.p, 136, 29, DirectoryRules()), "AB");
+  EXPECT_EQ(TextEntry(s.p, 136, 29, PathRules()), "AB");
   EXPECT_TRUE(checked);
   // Afterwards the box is painted in colour 1 and the text drawn in 14.
   EXPECT_EQ(s.At(135, 24), 1);
@@ -86,7 +78,7 @@ TEST(TextEntry, DrawsTheBoxCursorAndFinalText) {
 TEST(TextEntry, UnusableRulesReturnAtOnce) {
   TextEntryRules none;
   EXPECT_EQ(Type(Script{}, none), "");
-  TextEntryRules inverted = DirectoryRules();
+  TextEntryRules inverted = PathRules();
   inverted.MinLen = 5;
   inverted.MaxLen = 4;
   EXPECT_EQ(Type(Script{}, inverted), "");
