@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framebuffer.h"
+#include "graphics/framebuffer.h"
 #include "host.h"
-#include "key_buffer.h"
-#include "mouse_queue.h"
+#include "input/key_buffer.h"
+#include "input/mouse_queue.h"
 
 // Ends the run of the program with an exit code (run-time error, or the end after the
 // graphics failure screen). Thrown by Halt, caught by the main sequence's runner.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framebuffer.h"
+#include "graphics/framebuffer.h"
 
 // What a host reports to the platform while it waits.
 class InputSink {

@@ -4,9 +4,9 @@
 #include "console.h"
 #include "core.h"
 #include "dos_files.h"
-#include "events.h"
-#include "graph.h"
-#include "keyboard.h"
+#include "input/events.h"
+#include "graphics/graph.h"
+#include "input/keyboard.h"
 
 // The whole layer the program sees: graphics, mouse events, keyboard, clock, text console and
 // files, with the operation names of the platform the program was written for.

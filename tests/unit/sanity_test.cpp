@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 TEST(Framebuffer, DefaultPaletteShowsEgaColours) {
   Framebuffer fb;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 #include "platform/sdl/window_map.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "../png_writer.h"
+#include "../graphics/png_writer.h"
 
 HeadlessHost::HeadlessHost(Script script, HeadlessOptions options)
     : script_(std::move(script)), options_(options) {}

@@ -1,6 +1,6 @@
 #include "key_map.h"
 
-#include "../keyboard.h"
+#include "../input/keyboard.h"
 
 namespace {
 

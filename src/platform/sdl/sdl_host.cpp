@@ -9,7 +9,7 @@
 #include <strings.h>
 #include <thread>
 
-#include "../pointer_sprite.h"
+#include "../graphics/pointer_sprite.h"
 #include "../posix_terminal.h"
 #include "key_map.h"
 #include "window_map.h"

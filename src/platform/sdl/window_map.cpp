@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "../framebuffer.h"
+#include "../graphics/framebuffer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core.h"
+#include "../core.h"
 #include "mouse_queue.h"
 
 // The mouse event layer: presses one at a time, and the pointer's show/hide counter

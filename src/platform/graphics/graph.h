@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core.h"
+#include "../core.h"
 
 // BGI constants, with their published values.
 constexpr int VGA = 9;
