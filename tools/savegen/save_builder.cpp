@@ -4,6 +4,8 @@
 #include <cstring>
 #include <random>
 
+#include "demo_towns.h"
+
 namespace {
 
 void Text(std::vector<uint8_t>& b, int offset, const std::string& text, int width) {
@@ -108,37 +110,6 @@ std::vector<uint8_t> BuildHallOfFame(const std::vector<FameSpec>& entries) {
   return b;
 }
 
-namespace {
-
-const char* const TownNames[] = {
-    "Puerto Alto",  "Santa Lucia", "Port Meridian", "Bahia Clara", "Fort Amber",
-    "San Telmo",    "Isla Verde",  "Cabo Negro",    "Port Weller", "Nieuw Haven",
-    "St. Barnabe",  "Villa Rosa",  "Marlow Bay",    "Punta Brava", "Cay Solano",
-    "Fort Orange",  "Port Lisle",  "Rio Dorado",    "Beaumont",    "Kaap Sterre",
-    "Santo Cristo", "Port Tamsin", "La Caleta",     "Greenhollow", "Vrijburg"};
-
-std::vector<TownSpec> DemoTowns(uint32_t seed, int count) {
-  std::mt19937 random(seed);
-  std::vector<TownSpec> towns;
-  for (int t = 0; t < count; ++t) {
-    TownSpec town;
-    town.name = TownNames[t % 25];
-    town.owner = static_cast<uint8_t>(random() % 4);
-    town.forts = static_cast<uint8_t>(random() % 5);
-    town.troops = static_cast<uint8_t>(1 + random() % 60);
-    town.citizens = static_cast<uint8_t>(2 + random() % 98);
-    town.gold = static_cast<int16_t>(random() % 501);
-    town.economy = static_cast<uint8_t>(random());
-    town.contact = static_cast<uint8_t>(random() % 3 << 6);
-    town.mapX = static_cast<uint16_t>(20 + random() % 600);
-    town.mapY = static_cast<uint16_t>(20 + random() % 420);
-    towns.push_back(town);
-  }
-  return towns;
-}
-
-} // namespace
-
 GameSpec DemoGame(int n) {
   struct Captain {
     const char* name;
@@ -179,7 +150,6 @@ GameSpec DemoGame(int n) {
   g.food = static_cast<int16_t>(10 + random() % 40);
   g.goods = static_cast<int16_t>(random() % 20);
   g.tradeGood = static_cast<int16_t>(random() % 20);
-  g.towns = DemoTowns(g.seed, 25);
   g.missionKind = static_cast<uint8_t>(n % 2 ? 1 + random() % 5 : 0);
   g.missionOrigin = static_cast<uint8_t>(random() % 25);
   g.missionTarget = static_cast<uint8_t>(random() % 25);
@@ -194,6 +164,8 @@ GameSpec DemoGame(int n) {
   }
   // Listed saves are longer than 6000 bytes; the images hold 9000.
   g.size = 6200 + 8 * logCount + static_cast<int>(random() % 2000);
+  // The town table and the three town pointers (set above too, to keep the draws in order).
+  AddDemoTowns(g, n);
   return g;
 }
 
