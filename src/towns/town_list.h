@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "store/game_store.h"
+
+// The geometry of the list: 23 rows, row j centred on y = 52 + 16 j, which is mouse cell row
+// 6 + 2 j.
+namespace TownList {
+constexpr int Rows = 23;
+constexpr int RowY(int j) { return 52 + 16 * j; }
+} // namespace TownList
+
+// True when `town` has a row of its own: it is one of towns 0 to TownCount and its record
+// lies inside the loaded bytes. Any other row is blank and takes no presses.
+bool TownListed(const TGameStore& store, int town);
+
+// Clamps `topRow` (the caller's variable changes) and draws the headings, the 23 rows and the
+// two lines below the list.
+void DrawTownList(Platform& p, const TGameStore& store, int16_t& topRow);
+
+// The row of town `town` with its texts centred on `y`; with `erase` the row's band of nine
+// pixel rows is painted blue first. A row past the town count, or a town whose record is
+// not within the loaded bytes, stays blank.
+void DrawTownRow(Platform& p, const TGameStore& store, int16_t town, int y, bool erase);
