@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "map/map_drawing.h"
+#include "map/map_screen.h"
 #include "support/loaded_store.h"
 #include "support/map_model.h"
 #include "support/saves.h"
@@ -258,12 +259,21 @@ TEST(DrawMap, RecordsOutsideTheLoadedBytesAreNotDrawn) {
   EXPECT_EQ(ls.session.At(80 + 140, 130), Sea);
 }
 
-TEST(DrawMap, HidesThePointerWhileDrawingAndShowsItAgain) {
+// Hide and show in pairs: a pointer hidden once before stays hidden once after (a show
+// without its hide would make it visible, since the counter never rises above 0).
+TEST(DrawMap, TheMapAndTheBoxHideAndShowThePointerInPairs) {
   LoadedStore ls(BuildSave(TownsOfEveryOwner(25, 0)));
   ls.p().InitEvents();
-  ASSERT_EQ(ls.p().pointer.counter, 0);
+  ls.p().HideMouse();
+  ASSERT_EQ(ls.p().pointer.counter, -1);
   DrawMap(ls.p(), ls.store);
+  EXPECT_EQ(ls.p().pointer.counter, -1);
+  ls.p().ShowMouse();
+  ShowTownBox(ls.p(), ls.store, 80 + 12, 30 + 40);
   EXPECT_EQ(ls.p().pointer.counter, 0);
+  ls.p().HideMouse();
+  ShowTownBox(ls.p(), ls.store, 80 + 12, 30 + 40);
+  EXPECT_EQ(ls.p().pointer.counter, -1);
 }
 
 } // namespace
