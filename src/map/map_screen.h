@@ -5,17 +5,6 @@
 #include "widgets/button.h"
 #include "widgets/screen_input.h"
 
-// The map of the coasts with the towns of the loaded game, and the box of one town below it.
+// The map of the coasts with the towns of the loaded game; a press on a town shows its box.
 // Left by EXIT, F10, X or Esc; changes nothing in the save image.
 void MapScreen(Platform& p, TGameStore& store, ScreenInput& input, TButton& exitButton);
-
-// The search's mark for "no town": not a town index, so every drawn town can be found.
-constexpr int NoTown = -1;
-// The last drawn town whose screen position lies less than 6 pixels from (x, y) in x and in
-// y; NoTown when there is none.
-int TownAt(const TGameStore& store, int x, int y);
-// Shows the box of the town at screen point (x, y); does nothing when there is none there.
-void ShowTownBox(Platform& p, const TGameStore& store, int x, int y);
-// Paints the rectangle, clamped to the screen, in the background colour; the viewport stays
-// as it was. Does nothing unless x1 < x2 and y1 < y2 after the clamp.
-void ClearBox(Platform& p, int x1, int y1, int x2, int y2);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "map/map_drawing.h"
-#include "map/map_screen.h"
+#include "map/town_box.h"
 #include "support/loaded_store.h"
 #include "support/map_model.h"
 #include "support/saves.h"

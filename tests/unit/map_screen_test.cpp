@@ -5,8 +5,7 @@
 
 #include <vector>
 
-#include "map/map_drawing.h"
-#include "map/map_screen.h"
+#include "map/town_box.h"
 #include "support/loaded_store.h"
 #include "support/map_model.h"
 #include "support/program_run.h"
