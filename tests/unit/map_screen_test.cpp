@@ -49,7 +49,9 @@ TEST(MapScreen, ShowsTheMapAndTheBoxOfThePressedTown) {
   model.DrawMap(game);
   ProgramRun* run = nullptr;
   ProgramRun r(dir.Path(),
-               MapOpened()
+               Started()
+                   .Key('0')
+                   .Click(248, 100) // the MAP button
                    .Check([&] {
                      EXPECT_EQ(run->platform.GetBkColor(), 1);
                      EXPECT_EQ(DifferencesButTheButton(*run, model), "") << "before any press";
