@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "demo_log.h"
 #include "demo_towns.h"
 
 namespace {
@@ -156,16 +157,14 @@ GameSpec DemoGame(int n) {
   g.silverTrainTown = static_cast<uint8_t>(random() % 2 ? random() % 25 : 100);
   g.treasureFleetTown = static_cast<uint8_t>(random() % 2 ? random() % 25 : 100);
   g.markedTown = static_cast<uint8_t>(random() % 25);
-  const int logCount = 5 + static_cast<int>(random() % 60);
-  for (int i = 0; i < logCount; ++i) {
-    std::array<uint8_t, 8> entry{};
-    for (uint8_t& e : entry) e = static_cast<uint8_t>(random());
-    g.log.push_back(entry);
-  }
+  // The town table lies behind the log, and the log names the table's towns: the log's length
+  // first, then the towns, then the entries.
+  g.log.resize(DemoLogLength(n));
   // Listed saves are longer than 6000 bytes; the images hold 9000.
-  g.size = 6200 + 8 * logCount + static_cast<int>(random() % 2000);
+  g.size = 6200 + 8 * static_cast<int>(g.log.size()) + static_cast<int>(random() % 2000);
   // The town table and the three town pointers (set above too, to keep the draws in order).
   AddDemoTowns(g, n);
+  g.log = DemoLog(n, static_cast<int>(g.towns.size()), g.seed);
   return g;
 }
 
