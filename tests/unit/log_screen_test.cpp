@@ -121,6 +121,7 @@ TEST(LogScreen, PagesByButtonsAndKeys) {
     int count;
     std::vector<Turn> turns;
   } logs[] = {
+      {0, {{E(Scan::End), 1, true}, {K('3'), 1, true}, {C(Home), 1, false}}},
       {30,
        {{E(Scan::End), 1, true},
         {C(PgDn), 1, true},
@@ -176,6 +177,10 @@ TEST(LogScreen, PagesByButtonsAndKeys) {
     Script s = Started().Key('0').Key('O').Check([&] {
       EXPECT_EQ(run->platform.GetBkColor(), Blue);
       EXPECT_TRUE(ShowsPage(run->host.Screen(), bytes, 1));
+      if (log.count == 0) {
+        EXPECT_EQ(run->Count(0, 0, 639, 443, White), 0) << "no year range";
+        EXPECT_EQ(run->Count(0, 0, 639, 443, Grey), 0) << "no dates";
+      }
       mark();
     });
     for (size_t t = 0; t < log.turns.size(); ++t) {
@@ -319,6 +324,62 @@ TEST(LogScreen, DrawsTheColumnsDatesSentencesAndYearsAtTheirPixels) {
                    .Key(' '));
   run = &r;
   ASSERT_EQ(r.Run(), 0);
+}
+
+// A log count that points past the loaded bytes, after a larger game has left its own log in
+// the rest of the image: only the entries wholly inside the file are shown, and random paging
+// stays on them.
+TEST(LogScreen, ADamagedLogCountShowsOnlyTheEntriesOfTheFile) {
+  // Slot 1 fills all 9000 bytes with white "Today." entries.
+  GameSpec stale = SmallGame("Stale", 9000);
+  stale.log.assign((9000 - 744) / 8, Entry(0, 27, 0));
+  // Slot 0 has 6500 bytes, in which 719 yellow entries fit.
+  constexpr int InFile = (6500 - 744) / 8, LastFirst = InFile - 49;
+  GameSpec damaged = SmallGame("Damaged", 6500);
+  for (int i = 1; i <= InFile; ++i)
+    damaged.log.push_back(Entry(static_cast<uint16_t>(40 * i), 7, 0));
+  const std::vector<uint8_t> sound = BuildSave(damaged);
+  for (uint16_t count : {uint16_t{1000}, uint16_t{65535}}) {
+    SCOPED_TRACE(count);
+    std::vector<uint8_t> bytes = sound;
+    bytes[742] = count & 0xFF;
+    bytes[743] = count >> 8;
+    GameDir dir;
+    dir.Write(SlotName(0), bytes);
+    WriteSlot(dir, 1, stale);
+    ProgramRun* run = nullptr;
+    std::mt19937 random(count);
+    Script s = Started().Key('1').Key('0').Key('O').Check(
+        [&] { EXPECT_EQ(run->program->Store.LogCount, count); });
+    int first = 1;
+    for (int n = 0; n < 120; ++n) {
+      const Input inputs[] = {
+          K('7'),        K('1'),  K('9'), K('3'),  E(Scan::Home), E(Scan::End), E(Scan::PgUp),
+          E(Scan::PgDn), C(Home), C(End), C(PgUp), C(PgDn),       K('Q'),       E(Scan::Down)};
+      const size_t pick = random() % (std::size(inputs) + 1);
+      if (pick == std::size(inputs)) {
+        s.Click(static_cast<int>(random() % 640), static_cast<int>(random() % 440));
+      } else {
+        Add(s, inputs[pick]);
+        // The paging rules on the entries the file holds.
+        const Button b = ButtonOf(inputs[pick]);
+        if (b == Home) first = 1;
+        if (b == End) first = LastFirst;
+        if (b == PgUp) first = std::max(1, first - 50);
+        if (b == PgDn) first = std::min(LastFirst, first + 50);
+      }
+      s.Check([&, first, n] {
+        EXPECT_EQ(run->Count(0, 0, 639, 435, White), 0) << "input " << n;
+        EXPECT_TRUE(ShowsPage(run->host.Screen(), sound, first)) << "input " << n;
+      });
+    }
+    s.Key('X').Key('X').Key(' ');
+    ProgramRun r(dir.Path(), s);
+    run = &r;
+    ASSERT_EQ(r.Run(), 0);
+    EXPECT_TRUE(r.host.ScriptFinished());
+    EXPECT_EQ(dir.Read(SlotName(0)), bytes);
+  }
 }
 
 } // namespace
