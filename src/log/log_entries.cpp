@@ -51,7 +51,7 @@ std::string LogRelative(uint8_t param) {
   return Lookup(relatives, param);
 }
 
-// Unsigned days: every value has a month 0..11, so the Part's "day alone" case never arises.
+// Days are unsigned, so every day has a month 0..11 and the date never stands without one.
 std::string LogDateText(uint16_t day) {
   return LogMonthText(day % 360 / 30) + NumberText(day % 30 + 1);
 }

@@ -20,15 +20,12 @@ constexpr int ButtonY1 = 448;
 // whether the page was redrawn.
 constexpr int MarkX = 600, MarkY = 402;
 
+// An entry with filler in the bytes the log does not read.
 std::array<uint8_t, 8> Entry(uint16_t day, uint8_t event, uint8_t param) {
-  return {static_cast<uint8_t>(day & 0xFF),
-          static_cast<uint8_t>(day >> 8),
-          event,
-          0x5A,
-          param,
-          1,
-          2,
-          3};
+  std::array<uint8_t, 8> e = {0, 0, event, 0x5A, param, 1, 2, 3};
+  e[0] = static_cast<uint8_t>(day & 0xFF);
+  e[1] = static_cast<uint8_t>(day >> 8);
+  return e;
 }
 
 // A 9000-byte game whose `count` entries have dates, towns, ships and titles that differ from
