@@ -1,10 +1,37 @@
 // Quartermaster: the editor for the saved games of Pirates! Gold, run in the game directory.
-#include "platform/platform.h"
-#include "platform/sdl/sdl_host.h"
-#include "shell/program.h"
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
-int main() {
-  SdlHost host;
-  Platform platform(host);
-  return RunProgram(platform);
+#include "platform/sdl/sdl_host.h"
+#include "shell/command_line.h"
+
+namespace {
+
+class SdlLauncher final : public Launcher {
+public:
+  Host& MakeHost(bool fullScreen, int scale) override {
+    host_ = std::make_unique<SdlHost>(WindowOptions{fullScreen, scale});
+    return *host_;
+  }
+  void Out(std::string_view text) override { Write(text, stdout); }
+  void Err(std::string_view text) override { Write(text, stderr); }
+  // The place for the renderer in use, once the window code names it.
+  std::string VersionDetails() override { return {}; }
+
+private:
+  static void Write(std::string_view text, std::FILE* to) {
+    std::fwrite(text.data(), 1, text.size(), to);
+    std::fflush(to);
+  }
+  std::unique_ptr<SdlHost> host_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  SdlLauncher launcher;
+  return RunCommandLine(args, launcher);
 }

@@ -19,6 +19,11 @@ public:
   void GotoXY(int x, int y); // 1-based column and row
   void Write(std::string_view text);
 
+  // False when standard output is no terminal (a pipe, a file): the text screen then makes no
+  // sense, and a failure goes to standard error as one plain line instead.
+  bool ConsoleIsTerminal() const { return core_.host.TermIsInteractive(); }
+  void ErrorLine(std::string_view line) { core_.host.ErrorLine(line); }
+
   // The console copy, 1-based as GotoXY counts.
   char CharAt(int x, int y) const;
   int ColorAt(int x, int y) const;

@@ -13,7 +13,13 @@ int64_t MsToTicks(int64_t ms) { return ms * TimerHz / (TimerDivisor * 1000); }
 
 PlatformCore::PlatformCore(Host& h) : host(h) { host.Attach(screen, pointer); }
 
-void PlatformCore::Pump(int64_t deadline) { host.Wait(deadline, *this); }
+// A stop signal ends the program wherever it waits, with the shell's usual 128 + signal; the
+// unwinding skips every save, so no game file is written.
+void PlatformCore::Pump(int64_t deadline) {
+  if (watcher) watcher->BeforeWait();
+  host.Wait(deadline, *this);
+  if (stopSignal != 0) Halt(128 + stopSignal);
+}
 
 int64_t PlatformCore::Ticks() { return MsToTicks(host.Millis()); }
 
@@ -42,11 +48,13 @@ void PlatformCore::ButtonPressed(int x, int y, int buttons) {
   if (eventsOn) presses.Press(pointer.x, pointer.y, static_cast<uint8_t>(buttons), Ticks());
 }
 
-// Closing the window is the request to leave that Esc makes on every screen; it never ends
-// the program by itself.
-void PlatformCore::CloseRequested() {
-  closeRequested = true;
-  keys.Push({27, 1});
-}
+// Closing the window is the request to leave: until the main screen takes it, the keyboard
+// answers Esc, which leaves every screen. It never ends the program by itself.
+void PlatformCore::CloseRequested() { closeRequested = true; }
 
-bool PlatformCore::InputPending() const { return !keys.Empty() || !presses.Empty(); }
+void PlatformCore::SignalReceived(int signal) { stopSignal = signal; }
+
+// A close counts as waiting input until the program takes it.
+bool PlatformCore::InputPending() const {
+  return !keys.Empty() || !presses.Empty() || closeRequested;
+}

@@ -14,6 +14,15 @@ struct ProgramHalt {
   int code;
 };
 
+// What the program wants done before every wait, whichever screen waits.
+class WaitWatcher {
+public:
+  virtual void BeforeWait() = 0;
+
+protected:
+  ~WaitWatcher() = default;
+};
+
 // The state every part of the platform shares: the host, the screen, the pointer, the
 // keyboard buffer and the mouse queue. The parts of the layer are built on it.
 class PlatformCore : private InputSink {
@@ -28,8 +37,10 @@ public:
   KeyBuffer keys;
   MouseQueue presses;
   bool windowOpen = false;
-  bool eventsOn = false; // mouse events are being collected
-  bool closeRequested = false;
+  bool eventsOn = false;       // mouse events are being collected
+  bool closeRequested = false; // until the program takes it: every key read gives Esc
+  int stopSignal = 0;
+  WaitWatcher* watcher = nullptr;
 
   // Sleep until the host clock reaches `deadline` or input arrives; collects the input.
   void Pump(int64_t deadline);
@@ -44,10 +55,17 @@ public:
   // Closes the window and ends the program with `code`.
   [[noreturn]] void Halt(int code);
 
+  // A close of the window asks the program to leave; the main screen takes the request.
+  bool QuitAsked() const { return closeRequested; }
+  void ForgetQuit() { closeRequested = false; }
+  // The window's title, in UTF-8.
+  void SetWindowTitle(std::string_view title) { host.SetTitle(title); }
+
 private:
   void KeyStroke(uint8_t character, uint8_t scan) override;
   void PointerMoved(int x, int y) override;
   void ButtonPressed(int x, int y, int buttons) override;
   void CloseRequested() override;
+  void SignalReceived(int signal) override;
   bool InputPending() const override;
 };

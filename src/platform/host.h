@@ -17,6 +17,8 @@ public:
   virtual void ButtonPressed(int x, int y, int buttons) = 0;
   // The user asked to close the window.
   virtual void CloseRequested() = 0;
+  // A stop signal (SIGINT, SIGTERM, SIGHUP) arrived: the program ends at once.
+  virtual void SignalReceived(int signal) = 0;
   // True while keystrokes or presses wait to be read by the program.
   virtual bool InputPending() const = 0;
 
@@ -55,6 +57,12 @@ public:
   virtual void TermWrite(std::string_view bytes) = 0;
   virtual int TermReadKey() = 0;
 
+  // True when standard output is a terminal that can show the text screen.
+  virtual bool TermIsInteractive() = 0;
+
   // One line on standard error (run-time errors).
   virtual void ErrorLine(std::string_view line) = 0;
+
+  // The window's title, in UTF-8; the host keeps it for a window opened later.
+  virtual void SetTitle(std::string_view title) = 0;
 };

@@ -5,13 +5,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "posix_signals.h"
+
 namespace {
 
-// read() that retries when a signal interrupts it.
+// read() that retries when a signal interrupts it, unless the signal stops the program.
 ssize_t ReadSome(int fd, unsigned char* buffer, size_t size) {
   ssize_t n;
   do n = read(fd, buffer, size);
-  while (n < 0 && errno == EINTR);
+  while (n < 0 && errno == EINTR && PosixSignals::StopSignal() == 0);
   return n;
 }
 
@@ -32,7 +34,8 @@ int PosixTerminal::ReadKey() {
   termios saved;
   if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) return ReadByte();
   termios raw = saved;
-  // No line editing or echo; Enter reads as 13, as on the old console. Ctrl+C still stops us.
+  // No line editing or echo; Enter reads as 13, as on the old console. Ctrl+C stays a signal,
+  // which ends the read and the program, and the terminal is restored first.
   raw.c_lflag &= ~(ICANON | ECHO);
   raw.c_iflag &= ~(ICRNL | INLCR | IXON);
   raw.c_cc[VMIN] = 1;
@@ -50,6 +53,8 @@ int PosixTerminal::ReadKey() {
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   return key;
 }
+
+bool PosixTerminal::IsInteractive() { return isatty(STDOUT_FILENO) == 1; }
 
 void PosixTerminal::ErrorLine(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stderr);

@@ -9,6 +9,8 @@ void Write(std::string_view bytes);
 // One key: from a terminal in raw mode (restored afterwards; an escape sequence counts as one
 // key and gives 27), else one byte. -1 at the end of input.
 int ReadKey();
+// True when standard output is a terminal.
+bool IsInteractive();
 // One line on standard error.
 void ErrorLine(std::string_view line);
 } // namespace PosixTerminal

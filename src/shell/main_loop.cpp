@@ -73,6 +73,13 @@ void TProgram::MainLoop() {
         if (byKey == SlotCommand) slot = key - '0';
       }
     }
+    // A close of the window, from whichever screen it came back, leaves here.
+    bool closing = P.QuitAsked();
+    if (closing) {
+      P.ForgetQuit();
+      command = ExitCommand;
+    }
+    if (command == ExitCommand) LeftByClose = closing;
     RunCommand(command, slot, leaving);
   }
 }

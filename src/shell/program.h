@@ -9,13 +9,17 @@
 #include "widgets/button.h"
 #include "widgets/panel.h"
 #include "widgets/screen_input.h"
+#include "window_title.h"
 
 // The program's objects, alive from start-up to shut-down: the store, every button and panel
 // of every screen, the credits and title texts, and the shared event record. Nothing is
 // created later.
 class TProgram {
 public:
-  explicit TProgram(Platform& platform) : P(platform) {}
+  explicit TProgram(Platform& platform) : P(platform), Title(platform, Store) {}
+  ~TProgram() {
+    if (P.watcher == &Title) P.watcher = nullptr;
+  }
   TProgram(const TProgram&) = delete;
   TProgram& operator=(const TProgram&) = delete;
 
@@ -35,6 +39,9 @@ public:
   std::string TitleText; // up to 20 characters
   std::string DateText;  // up to 15 characters
   ScreenInput Input;
+  TWindowTitle Title;
+  // The user left by closing the window: the credits end without waiting.
+  bool LeftByClose = false;
 
   TPanel PathPanel, CaptainPanel, SlotPanel, TitlePanel;
   TButton PathButton, AlterButton, TownsButton, MapButton, LogButton, FameButton, LoadButton,

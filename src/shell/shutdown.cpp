@@ -31,7 +31,7 @@ void TProgram::CreditsScreen() {
   Credits.PrintLine(2, 320, 380, 14);
   Credits.PrintLine(3, 320, 404, 14);
   Credits.PrintLine(10, 320, 428, 14);
-  WaitKey(P, 20000);
+  WaitKey(P, LeftByClose ? 0 : 20000);
 }
 
 int RunProgram(TProgram& program) {

@@ -8,14 +8,21 @@ constexpr int Bevel = 2, Gap = 8;
 } // namespace
 
 void TProgram::FailureScreen(int result) {
+  const char* message = result == grNotDetected ? "This software requires VGA graphics."
+                                                : "Graphics error.  Program aborted.";
+  if (!P.ConsoleIsTerminal()) {
+    // Nobody can see the text screen or answer it: say why on one line, and fail.
+    P.ErrorLine(std::string("quartermaster: cannot open the window") +
+                (result == grNotDetected ? " (no display): " : ": ") + message);
+    P.Halt(1);
+  }
   P.ClrScr();
   P.TextColor(12);
   P.GotoXY(1, 10);
   for (int i = 0; i < 20; ++i) P.Write("* ");
   P.TextColor(7);
   P.GotoXY(1, 12);
-  P.Write(result == grNotDetected ? "This software requires VGA graphics."
-                                  : "Graphics error.  Program aborted.");
+  P.Write(message);
   P.GotoXY(1, 14);
   P.Write("Press a key .... ");
   P.TextColor(12);
@@ -97,6 +104,7 @@ bool TProgram::StartUp() {
         DrawTitleBox();
       }};
   Store.Init(P, Input, std::move(widgets));
+  P.watcher = &Title;
   P.InitEvents();
   Credits.Init(P, 0, 0, 5); // version 1.0
   if (P.MouseEvents()) P.SetMousePos(320, 240);

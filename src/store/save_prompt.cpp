@@ -16,6 +16,8 @@ bool TGameStore::AskSaveChanges() {
   TEvent& event = Input->MouseEvent;
   while (answer == Waiting) {
     P->Delay(33);
+    // A close of the window while the question stands is not a request to leave.
+    P->ForgetQuit();
     P->GetMouseEvent(event);
     if (event.What == evMouseDown) {
       int x = event.Where.X * 8 + 4, y = event.Where.Y * 8 + 4;

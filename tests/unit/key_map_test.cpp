@@ -20,6 +20,7 @@ struct RecordingSink : InputSink {
   void PointerMoved(int, int) override {}
   void ButtonPressed(int, int, int) override {}
   void CloseRequested() override {}
+  void SignalReceived(int) override {}
   bool InputPending() const override { return !strokes.empty(); }
 };
 

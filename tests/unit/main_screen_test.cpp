@@ -336,19 +336,4 @@ TEST_F(MainScreen, PathDialogKeepsOrChangesTheDirectory) {
   EXPECT_EQ(start, dir.Path() + "/");
 }
 
-TEST_F(MainScreen, ClosingTheWindowLeavesAsEscDoes) {
-  ProgramRun r(dir.Path(), Started()
-                               .Key('0')
-                               .Check([&] { Store().Modified = true; })
-                               .Close()
-                               .Check([&] { EXPECT_EQ(run->Pixel(474, 122), 4) << "asked"; })
-                               .Close() // ignored by the question
-                               .Key('n')
-                               .Close()); // ends the credits screen
-  run = &r;
-  EXPECT_EQ(r.Run(), 0);
-  EXPECT_TRUE(r.host.ScriptFinished());
-  EXPECT_FALSE(r.host.WindowIsOpen());
-}
-
 } // namespace

@@ -27,6 +27,27 @@ void DrawPicture(Framebuffer& fb) {
   fb.Put(639, 479, 15);
 }
 
+// Prints every press and key until Esc.
+void EchoInput(Events& events, Keyboard& keyboard, Clock& clock) {
+  for (;;) {
+    clock.Delay(33);
+
+    TEvent e;
+    events.GetMouseEvent(e);
+    if (e.What == evMouseDown)
+      std::printf("press %d %d buttons %d double %d\n", e.Where.X, e.Where.Y, e.Buttons,
+                  e.Double ? 1 : 0);
+    if (!keyboard.KeyPressed()) continue;
+    uint8_t key = keyboard.ReadKey();
+    if (key == 0) {
+      std::printf("key 0 %d\n", keyboard.ReadKey());
+      continue;
+    }
+    std::printf("key %d\n", key);
+    if (key == 27) return;
+  }
+}
+
 } // namespace
 
 int main() {
@@ -47,21 +68,11 @@ int main() {
   core.Poll();
   std::printf("ready\n");
 
-  for (;;) {
-    clock.Delay(33);
-    TEvent e;
-    events.GetMouseEvent(e);
-    if (e.What == evMouseDown)
-      std::printf("press %d %d buttons %d double %d\n", e.Where.X, e.Where.Y, e.Buttons,
-                  e.Double ? 1 : 0);
-    if (!keyboard.KeyPressed()) continue;
-    uint8_t key = keyboard.ReadKey();
-    if (key == 0) {
-      std::printf("key 0 %d\n", keyboard.ReadKey());
-      continue;
-    }
-    std::printf("key %d\n", key);
-    if (key == 27) break;
+  try {
+    EchoInput(events, keyboard, clock);
+  } catch (const ProgramHalt& halt) {
+    std::printf("stopped %d\n", halt.code);
+    return halt.code;
   }
   events.DoneEvents();
   host.CloseWindow();

@@ -167,16 +167,19 @@ expected=$work/expected.txt
 } >"$expected"
 diff -u "$expected" "$out" >&2 || fail "the program's lines differ from the expected ones"
 
-# SIGTERM asks the same way: Esc, and a clean end.
+# SIGTERM is no close: the program stops within a second with 128 + 15, reading no key.
 "$echo_bin" >"$out" 2>"$work/err.txt" &
 prog_pid=$!
 wait_for_lines '^ready$' 1 10
 kill -TERM "$prog_pid"
-wait_for_lines '^closed by request$' 1 10
+for ((i = 0; i < 20; ++i)); do
+  kill -0 "$prog_pid" 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 "$prog_pid" 2>/dev/null && fail "the program did not stop within a second of SIGTERM"
 wait "$prog_pid"
 rc=$?
 prog_pid=
-[ "$rc" = 0 ] || fail "exit code $rc after SIGTERM"
-printf 'open 0\nready\nkey 27\nclosed by request\n' | diff -u - "$out" >&2 ||
-  fail "SIGTERM did not arrive as Esc"
+[ "$rc" = 143 ] || fail "exit code $rc after SIGTERM, not 143"
+printf 'open 0\nready\nstopped 143\n' | diff -u - "$out" >&2 || fail "SIGTERM arrived as input"
 echo "window test passed"

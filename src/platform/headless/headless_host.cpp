@@ -14,6 +14,7 @@ void HeadlessHost::Attach(const Framebuffer& screen, const PointerState& pointer
 }
 
 int HeadlessHost::OpenWindow() {
+  ++openings_;
   open_ = options_.openResult == 0;
   presentedVersion_ = 0;
   return options_.openResult;
@@ -52,12 +53,18 @@ void HeadlessHost::Deliver(const ScriptStep& step, InputSink& sink) {
     break;
   case ScriptStep::Kind::Check: step.check(); break;
   case ScriptStep::Kind::Close: sink.CloseRequested(); break;
+  case ScriptStep::Kind::Signal: sink.SignalReceived(step.signal); break;
   }
 }
 
 // Steps are handed out in order as virtual time reaches them; the clock jumps straight to the
 // next step or to the deadline, whichever comes first.
 void HeadlessHost::Wait(int64_t deadline, InputSink& sink) {
+  if (pendingSignal_ != 0) {
+    sink.SignalReceived(pendingSignal_);
+    pendingSignal_ = 0;
+    return;
+  }
   PresentIfChanged();
   for (;;) {
     if (next_ == script_.steps.size()) {
@@ -85,7 +92,7 @@ void HeadlessHost::Wait(int64_t deadline, InputSink& sink) {
     ++next_;
     Deliver(step, sink);
     bool input = step.kind == ScriptStep::Kind::Press || step.kind == ScriptStep::Kind::Key ||
-                 step.kind == ScriptStep::Kind::Close;
+                 step.kind == ScriptStep::Kind::Close || step.kind == ScriptStep::Kind::Signal;
     // Steps that come together with this one are handed out in the same wait.
     while (next_ < script_.steps.size() && script_.steps[next_].gap == 0 &&
            !script_.steps[next_].afterIdle) {
@@ -105,6 +112,10 @@ int HeadlessHost::TermReadKey() {
     lastDelivery_ = now_;
     if (step.kind == ScriptStep::Kind::Key) return step.character == 0 ? step.scan : step.character;
     if (step.kind == ScriptStep::Kind::Check) step.check();
+    if (step.kind == ScriptStep::Kind::Signal) {
+      pendingSignal_ = step.signal;
+      return -1;
+    }
   }
   throw ScriptRanDry("the script ended while the program waited for a key");
 }

@@ -18,6 +18,7 @@ struct HeadlessOptions {
   int openResult = 0;                     // what OpenWindow reports
   int32_t startTimeOfDay = 10 * 3600'000; // ms since midnight when the run starts
   int64_t dryLimit = 30'000;              // virtual ms a run may go on after the script ends
+  bool interactiveTerm = true;            // standard output is a terminal
 };
 
 // A host with no window: a virtual clock that moves only while the program waits, scripted
@@ -35,7 +36,9 @@ public:
   void WarpPointer(int x, int y) override;
   void TermWrite(std::string_view bytes) override { termOutput_.append(bytes); }
   int TermReadKey() override;
+  bool TermIsInteractive() override { return options_.interactiveTerm; }
   void ErrorLine(std::string_view line) override { errorLines_.emplace_back(line); }
+  void SetTitle(std::string_view title) override { titles_.emplace_back(title); }
 
   // Inspection.
   const Framebuffer& Screen() const { return *screen_; }
@@ -47,6 +50,9 @@ public:
   const std::vector<std::string>& ErrorLines() const { return errorLines_; }
   // Pointer warps requested by the program (the mouse driver's "set position").
   int Warps() const { return warps_; }
+  // Every title the program set, in order.
+  const std::vector<std::string>& Titles() const { return titles_; }
+  bool WindowWasOpened() const { return openings_ > 0; }
 
 private:
   void PresentIfChanged();
@@ -67,6 +73,9 @@ private:
   uint64_t presentedVersion_ = 0;
   PointerState presentedPointer_{};
   int warps_ = 0;
+  int openings_ = 0;
+  int pendingSignal_ = 0; // a signal that came while the program read the terminal
+  std::vector<std::string> titles_;
   std::string termOutput_;
   std::vector<std::string> errorLines_;
 };

@@ -100,6 +100,13 @@ Script& Script::Close() {
   return *this;
 }
 
+Script& Script::Signal(int number) {
+  ScriptStep s = Step(ScriptStep::Kind::Signal);
+  s.signal = number;
+  steps.push_back(s);
+  return *this;
+}
+
 Script& Script::Together() {
   if (!steps.empty()) {
     steps.back().gap = 0;
@@ -210,6 +217,10 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
       script.Shot(args[0], args.size() == 2 && args[1] == "pointer");
     } else if (verb == "close") {
       script.Close();
+    } else if (verb == "signal") {
+      if (args.size() != 1 || !ParseNumber(args[0], x) || x < 1 || x > 64)
+        return fail("expected a signal number");
+      script.Signal(x);
     } else if (verb == "together") {
       script.Together();
     } else {

@@ -8,7 +8,7 @@
 
 // One scripted input or checkpoint of a headless run.
 struct ScriptStep {
-  enum class Kind { Press, Key, Idle, Shot, Check, Close };
+  enum class Kind { Press, Key, Idle, Shot, Check, Close, Signal };
   Kind kind = Kind::Key;
   int x = 0, y = 0, buttons = 1;   // Press: pixel and buttons (1 left, 2 right, 3 both)
   uint8_t character = 0, scan = 0; // Key: character 0 means an extended key
@@ -17,6 +17,7 @@ struct ScriptStep {
   std::string path;                // Shot: PNG file
   bool withPointer = false;        // Shot: draw the pointer
   std::function<void()> check;     // Check: runs at delivery, with the screen as it is
+  int signal = 0;                  // Signal: its number, as a stop signal's handler reports it
 };
 
 // A list of steps, delivered in order while the program waits. A step comes `gap` virtual
@@ -34,6 +35,7 @@ struct Script {
   Script& Shot(std::string path, bool withPointer = false);
   Script& Check(std::function<void()> check);
   Script& Close();
+  Script& Signal(int number);
   // The step just added comes in the same wait as the one before it (no gap, no idling).
   Script& Together();
 };
@@ -41,5 +43,5 @@ struct Script {
 // The replay tool's text form, one step a line ('#' starts a comment):
 //   click X Y [left|right|both]    dclick X Y    key C    text WORDS...    ext SCAN|F1..F10|
 //   up|down|left|right|home|end|pgup|pgdn|ins|del    esc    enter    backspace    tab
-//   idle MS    shot FILE [pointer]    close    together
+//   idle MS    shot FILE [pointer]    close    signal N    together
 bool ParseScript(std::string_view text, Script& script, std::string& error);

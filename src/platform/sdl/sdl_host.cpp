@@ -9,7 +9,9 @@
 #include <strings.h>
 #include <thread>
 
+#include "../graphics/icon.h"
 #include "../graphics/pointer_sprite.h"
+#include "../posix_signals.h"
 #include "../posix_terminal.h"
 #include "key_map.h"
 #include "window_map.h"
@@ -22,8 +24,9 @@ constexpr int W = Framebuffer::Width, H = Framebuffer::Height;
 // Error codes of OpenWindow besides -2 (no graphics hardware).
 constexpr int NoWindow = -11, NoRenderer = -12, NoTexture = -13;
 
-// The longest single sleep; longer waits loop, so a far deadline cannot overflow SDL's int.
-constexpr int64_t LongestSleepMs = 10'000;
+// The longest single sleep; longer waits loop, so a far deadline cannot overflow SDL's int and
+// a stop signal is seen within a quarter of a second.
+constexpr int64_t LongestSleepMs = 250;
 
 int32_t LocalMillisOfDay(std::chrono::system_clock::time_point now) {
   std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -77,6 +80,7 @@ public:
     delivered = true;
     to_.CloseRequested();
   }
+  void SignalReceived(int signal) override { to_.SignalReceived(signal); }
   bool InputPending() const override { return to_.InputPending(); }
 
 private:
@@ -95,7 +99,24 @@ bool IsAltEnter(const SDL_KeyboardEvent& key) {
 
 } // namespace
 
+// The program's icon as an SDL surface, in the default colours; nullptr when out of memory.
+SDL_Surface* IconSurface() {
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, Icon::Size, Icon::Size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s == nullptr) return nullptr;
+  for (int y = 0; y < Icon::Size; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < Icon::Size; ++x) {
+      IconPixel p = Icon::At(x, y);
+      row[x] = uint32_t(p.a) << 24 | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
+    }
+  }
+  return s;
+}
+
 struct SdlHost::Window {
+  WindowOptions options;
+  std::string title = "Quartermaster";
   const Framebuffer* screen = nullptr;
   const PointerState* pointer = nullptr;
   SteadyClock::time_point start;
@@ -290,7 +311,11 @@ struct SdlHost::Window {
   }
 };
 
-SdlHost::SdlHost() : window_(std::make_unique<Window>()) {
+SdlHost::SdlHost(WindowOptions options) : window_(std::make_unique<Window>()) {
+  window_->options = options;
+  // The stop signals end the program; SDL must not turn them into a close of the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  PosixSignals::CatchStopSignals();
   auto wall = std::chrono::system_clock::now();
   window_->start = SteadyClock::now();
   window_->startTimeOfDay = LocalMillisOfDay(wall);
@@ -316,17 +341,33 @@ int SdlHost::OpenWindow() {
     return -2;
   }
 
-  // The largest whole-number scale that fits the desktop.
-  int scale = 1;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    scale = std::max(1, std::min(usable.w / W, usable.h / H));
-  w.window = SDL_CreateWindow("Quartermaster", SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(0), W * scale, H * scale,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // The scale asked for, or the largest whole-number scale that fits the desktop.
+  SDL_Rect usable{0, 0, W, H};
+  bool fitting = w.options.scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  int scale = fitting ? FirstWindowScale(usable.w, usable.h, 0, 0) : std::max(1, w.options.scale);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (w.options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w.window = SDL_CreateWindow(w.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(0), W * scale, H * scale, flags);
   if (w.window == nullptr) {
     w.Close();
     return NoWindow;
+  }
+  SDL_SetWindowMinimumSize(w.window, W, H);
+  if (SDL_Surface* icon = IconSurface()) {
+    SDL_SetWindowIcon(w.window, icon);
+    SDL_FreeSurface(icon);
+  }
+  // The decorations are known only once the window is shown: shrink to fit them.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (fitting && !w.options.fullScreen &&
+      SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) == 0) {
+    int fits = FirstWindowScale(usable.w, usable.h, left + right, top + bottom);
+    if (fits < scale) {
+      SDL_SetWindowSize(w.window, W * fits, H * fits);
+      SDL_SetWindowPosition(w.window, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                            SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+    }
   }
   w.renderer = SDL_CreateRenderer(w.window, -1, 0);
   if (w.renderer == nullptr) {
@@ -360,16 +401,24 @@ int32_t SdlHost::MillisOfDayAtStart() { return window_->startTimeOfDay; }
 
 void SdlHost::Wait(int64_t deadline, InputSink& sink) {
   Window& w = *window_;
+  if (int signal = PosixSignals::StopSignal()) {
+    sink.SignalReceived(signal);
+    return;
+  }
   if (w.window == nullptr) {
     // The text screen has no input of ours to wait for: just let the time pass.
     int64_t now = w.Millis();
     if (deadline > now)
       std::this_thread::sleep_for(
-          std::chrono::milliseconds(std::min(deadline - now, int64_t(1000))));
+          std::chrono::milliseconds(std::min(deadline - now, LongestSleepMs)));
     return;
   }
   NotingSink noting(sink);
   for (;;) {
+    if (int signal = PosixSignals::StopSignal()) {
+      sink.SignalReceived(signal);
+      return;
+    }
     w.Drain(noting);
     w.PresentIfChanged();
     if (noting.delivered && noting.InputPending()) return;
@@ -392,7 +441,14 @@ void SdlHost::TermWrite(std::string_view bytes) { PosixTerminal::Write(bytes); }
 
 int SdlHost::TermReadKey() { return PosixTerminal::ReadKey(); }
 
+bool SdlHost::TermIsInteractive() { return PosixTerminal::IsInteractive(); }
+
 void SdlHost::ErrorLine(std::string_view line) { PosixTerminal::ErrorLine(line); }
+
+void SdlHost::SetTitle(std::string_view title) {
+  window_->title.assign(title);
+  if (window_->window) SDL_SetWindowTitle(window_->window, window_->title.c_str());
+}
 
 int64_t SdlHost::Presents() const { return window_->presents; }
 

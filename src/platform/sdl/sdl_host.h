@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "../host.h"
@@ -9,9 +10,14 @@
 // The real window: SDL2 video, the picture scaled by whole numbers with black borders, our own
 // pointer drawn over it, and the real terminal for the text screen. Its header keeps SDL out,
 // so the program can create it without SDL's include path.
+struct WindowOptions {
+  bool fullScreen = false;
+  int scale = 0; // a whole multiple of 640 x 480; 0: the largest that fits the desktop
+};
+
 class SdlHost : public Host {
 public:
-  SdlHost();
+  explicit SdlHost(WindowOptions options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -25,7 +31,9 @@ public:
   void WarpPointer(int x, int y) override;
   void TermWrite(std::string_view bytes) override;
   int TermReadKey() override;
+  bool TermIsInteractive() override;
   void ErrorLine(std::string_view line) override;
+  void SetTitle(std::string_view title) override;
 
   // For the benchmark: frames presented so far, and Millis() when the first one was.
   int64_t Presents() const;

@@ -32,6 +32,11 @@ int UnmapAxis(int v, int window, int drawable, int start, int span, int size) {
 
 } // namespace
 
+int FirstWindowScale(int usableW, int usableH, int decorationW, int decorationH) {
+  int w = usableW - std::max(0, decorationW), h = usableH - std::max(0, decorationH);
+  return std::max(1, std::min(w / W, h / H));
+}
+
 PictureRect FitPicture(int drawableW, int drawableH) {
   if (drawableW <= 0 || drawableH <= 0) return {};
   int scale = std::min(drawableW / W, drawableH / H);

@@ -12,6 +12,10 @@ struct PictureRect {
 // largest scale that fits, keeping the 4:3 shape.
 PictureRect FitPicture(int drawableW, int drawableH);
 
+// The first window's scale: the largest whole multiple of 640 x 480 that fits the usable area
+// of the display together with the window's decorations; at least 1.
+int FirstWindowScale(int usableW, int usableH, int decorationW, int decorationH);
+
 // What the mapping needs: the last draw rectangle, and the window's size in the units of the
 // mouse events next to its drawable size (they differ on high-DPI screens).
 struct WindowView {

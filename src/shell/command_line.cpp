@@ -1,0 +1,119 @@
+#include "command_line.h"
+
+#include "platform/platform.h"
+#include "program.h"
+
+#ifndef QM_VERSION
+#define QM_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr std::string_view UsageLine = "Usage: quartermaster [OPTIONS] [DIRECTORY]\n";
+
+constexpr std::string_view Help =
+    "Shows and edits the saved games of Pirates! Gold in DIRECTORY, the game directory\n"
+    "(the current directory when none is given).\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help      show this help and exit\n"
+    "      --version   show the name and version and exit\n"
+    "      --fullscreen  start in full screen (Alt+Enter switches back)\n"
+    "      --scale N   open the window at N times 640 x 480 (1 to 16)\n"
+    "\n"
+    "Closing the window leaves from any screen, asking first when there are unsaved changes.\n";
+
+CommandLine Refused(std::string line) {
+  CommandLine c;
+  c.action = CommandLine::Refuse;
+  c.refusal = std::move(line);
+  return c;
+}
+
+// A whole number from 1 to LargestScale, else 0.
+int ScaleOf(std::string_view text) {
+  if (text.empty() || text.size() > 2) return 0;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= LargestScale ? n : 0;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine c;
+  bool haveDirectory = false, optionsEnd = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (!optionsEnd && a.size() > 1 && a[0] == '-') {
+      if (a == "--") {
+        optionsEnd = true;
+      } else if (a == "-h" || a == "--help") {
+        c.action = CommandLine::Help;
+        return c;
+      } else if (a == "--version") {
+        c.action = CommandLine::Version;
+        return c;
+      } else if (a == "--fullscreen") {
+        c.fullScreen = true;
+      } else if (a == "--scale" || a.rfind("--scale=", 0) == 0) {
+        std::string value;
+        if (a == "--scale") {
+          if (i + 1 == args.size()) return Refused("option '--scale' needs a number");
+          value = args[++i];
+        } else {
+          value = a.substr(8);
+        }
+        c.scale = ScaleOf(value);
+        if (c.scale == 0)
+          return Refused("option '--scale' takes a whole number from 1 to " +
+                         std::to_string(LargestScale) + ", not '" + value + "'");
+      } else {
+        return Refused("unknown option '" + a + "'");
+      }
+    } else if (haveDirectory) {
+      return Refused("one directory only, not also '" + a + "'");
+    } else {
+      c.directory = a;
+      haveDirectory = true;
+    }
+  }
+  if (haveDirectory && c.directory.empty()) return Refused("the directory '' is empty");
+  return c;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, Launcher& launcher) {
+  CommandLine c = ParseCommandLine(args);
+  switch (c.action) {
+  case CommandLine::Help:
+    launcher.Out(UsageLine);
+    launcher.Out(Help);
+    return 0;
+  case CommandLine::Version: {
+    launcher.Out("quartermaster " QM_VERSION "\n");
+    std::string details = launcher.VersionDetails();
+    if (!details.empty()) launcher.Out(details + "\n");
+    return 0;
+  }
+  case CommandLine::Refuse:
+    launcher.Err("quartermaster: " + c.refusal + "\n");
+    launcher.Err(UsageLine);
+    return 2;
+  case CommandLine::Run: break;
+  }
+  Platform platform(launcher.MakeHost(c.fullScreen, c.scale));
+  if (!c.directory.empty()) {
+    // As if started there: the store takes the current directory as the game directory.
+    platform.SetIOCheck(false);
+    platform.ChDir(c.directory);
+    if (platform.IOResult() != 0) {
+      launcher.Err("quartermaster: '" + c.directory + "' is not a directory\n");
+      return 2;
+    }
+    platform.SetIOCheck(true);
+  }
+  return RunProgram(platform);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+// quartermaster [OPTIONS] [DIRECTORY]
+struct CommandLine {
+  enum Action { Run, Help, Version, Refuse } action = Run;
+  std::string directory; // empty: the current directory
+  bool fullScreen = false;
+  int scale = 0;       // 0: the largest that fits
+  std::string refusal; // Refuse: one line naming the argument
+};
+
+constexpr int LargestScale = 16;
+
+// The arguments after the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// What running from the command line needs of the machine: the host for the chosen window,
+// standard output and standard error. A test gives a headless host and keeps the output.
+class Launcher {
+public:
+  virtual Host& MakeHost(bool fullScreen, int scale) = 0;
+  virtual void Out(std::string_view text) = 0;
+  virtual void Err(std::string_view text) = 0;
+  // More lines for --version (how the picture reaches the screen); empty for none.
+  virtual std::string VersionDetails() = 0;
+
+protected:
+  ~Launcher() = default;
+};
+
+// The whole program from its arguments; returns the exit code. Help, version and refusals
+// need no display and open no window.
+int RunCommandLine(const std::vector<std::string>& args, Launcher& launcher);

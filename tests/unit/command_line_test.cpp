@@ -1,0 +1,168 @@
+// The command line as a table: arguments -> exit code, the first lines of standard output and
+// error, and whether a host was made and a window opened, on the headless backend.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+#include "platform/headless/headless_host.h"
+#include "shell/command_line.h"
+#include "support/saves.h"
+
+namespace {
+
+class RecordingLauncher final : public Launcher {
+public:
+  RecordingLauncher(Script script, HeadlessOptions options)
+      : script_(std::move(script)), options_(options) {}
+
+  Host& MakeHost(bool fullScreen, int scale) override {
+    made = true;
+    this->fullScreen = fullScreen;
+    this->scale = scale;
+    host = std::make_unique<HeadlessHost>(std::move(script_), options_);
+    return *host;
+  }
+  void Out(std::string_view text) override { out.append(text); }
+  void Err(std::string_view text) override { err.append(text); }
+  std::string VersionDetails() override { return {}; }
+
+  bool made = false, fullScreen = false;
+  int scale = -1;
+  std::string out, err;
+  std::unique_ptr<HeadlessHost> host;
+
+private:
+  Script script_;
+  HeadlessOptions options_;
+};
+
+std::string Line(const std::string& text, int n) {
+  size_t from = 0;
+  for (int i = 0; i < n && from != std::string::npos; ++i) {
+    from = text.find('\n', from);
+    if (from != std::string::npos) ++from;
+  }
+  if (from == std::string::npos || from >= text.size()) return "";
+  return text.substr(from, text.find('\n', from) - from);
+}
+
+const std::string Usage = "Usage: quartermaster [OPTIONS] [DIRECTORY]";
+
+class CommandLineRun : public testing::Test {
+protected:
+  void SetUp() override {
+    WriteSlot(dir, 0, SmallGame("Ned Colder"));
+    mkdir(dir.File("-odd").c_str(), 0755);
+    dir.Write("plain.txt", {1, 2, 3});
+    start = std::filesystem::current_path();
+  }
+  void TearDown() override { std::filesystem::current_path(start); }
+
+  GameDir dir;
+  std::filesystem::path start;
+};
+
+TEST_F(CommandLineRun, ArgumentsGiveTheirExitCodeOutputAndWindow) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out, err; // first lines; "" for none
+    bool window;
+    bool fullScreen = false;
+    int scale = 0;
+  };
+  const std::string d = dir.Path();
+  const Case cases[] = {
+      {{d}, 0, "", "", true},
+      {{"--fullscreen", d}, 0, "", "", true, true},
+      {{"--scale", "3", d}, 0, "", "", true, false, 3},
+      {{d, "--scale=1"}, 0, "", "", true, false, 1},
+      {{"--", d}, 0, "", "", true},
+      {{"-h"}, 0, Usage, "", false},
+      {{"--help", "--bogus"}, 0, Usage, "", false},
+      {{"--version"}, 0, "quartermaster 1.0", "", false},
+      {{"--bogus"}, 2, "", "quartermaster: unknown option '--bogus'", false},
+      {{"-x", d}, 2, "", "quartermaster: unknown option '-x'", false},
+      {{d, d}, 2, "", "quartermaster: one directory only, not also '" + d + "'", false},
+      {{"--scale"}, 2, "", "quartermaster: option '--scale' needs a number", false},
+      {{"--scale", "0"},
+       2,
+       "",
+       "quartermaster: option '--scale' takes a whole number from 1 to 16, not '0'",
+       false},
+      {{"--scale=17"},
+       2,
+       "",
+       "quartermaster: option '--scale' takes a whole number from 1 to 16, not '17'",
+       false},
+      {{""}, 2, "", "quartermaster: the directory '' is empty", false},
+      {{d + "/nothing"}, 2, "", "quartermaster: '" + d + "/nothing' is not a directory", false},
+      {{d + "/plain.txt"}, 2, "", "quartermaster: '" + d + "/plain.txt' is not a directory", false},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "] ";
+    SCOPED_TRACE(shown);
+    std::filesystem::current_path("/");
+    RecordingLauncher* self = nullptr;
+    int listed = 0;
+    // A run checks that the slot list of the game directory shows, then leaves.
+    Script script = Script().Key(' ').Check([&] {
+      listed = 0;
+      for (int x = 32; x < 500; ++x)
+        for (int y = 296; y < 304; ++y) listed += self->host->Screen().Get(x, y) == 14;
+    });
+    script.Key('x').Key(' ');
+    RecordingLauncher launcher(std::move(script), {});
+    self = &launcher;
+    EXPECT_EQ(RunCommandLine(c.args, launcher), c.code);
+    EXPECT_EQ(Line(launcher.out, 0), c.out);
+    EXPECT_EQ(Line(launcher.err, 0), c.err);
+    // A refused argument is followed by the usage line; a missing directory is one line.
+    bool missing = c.err.find("is not a directory") != std::string::npos;
+    if (c.code == 2) {
+      EXPECT_EQ(Line(launcher.err, 1), missing ? "" : Usage);
+    }
+    bool opened = launcher.host && launcher.host->WindowWasOpened();
+    EXPECT_EQ(opened, c.window);
+    if (c.window) {
+      EXPECT_GT(listed, 100) << "the slot list of the directory given";
+      EXPECT_EQ(launcher.fullScreen, c.fullScreen);
+      EXPECT_EQ(launcher.scale, c.scale);
+    }
+  }
+}
+
+TEST_F(CommandLineRun, ADirectoryWithADashNeedsTheEndOfOptions) {
+  std::filesystem::current_path(dir.Path());
+  RecordingLauncher refused({}, {});
+  EXPECT_EQ(RunCommandLine({"-odd"}, refused), 2);
+  RecordingLauncher taken(Script().Key(' ').Key('x').Key(' '), {});
+  EXPECT_EQ(RunCommandLine({"--", "-odd"}, taken), 0);
+  EXPECT_TRUE(taken.host->ScriptFinished());
+}
+
+TEST_F(CommandLineRun, WithoutADisplayAPipeGetsOnePlainLineAndCodeOne) {
+  HeadlessOptions noDisplay;
+  noDisplay.openResult = -2;
+  noDisplay.interactiveTerm = false;
+  RecordingLauncher piped({}, noDisplay);
+  EXPECT_EQ(RunCommandLine({dir.Path()}, piped), 1);
+  ASSERT_EQ(piped.host->ErrorLines().size(), 1u);
+  EXPECT_EQ(piped.host->ErrorLines()[0],
+            "quartermaster: cannot open the window (no display): This software requires VGA "
+            "graphics.");
+  EXPECT_EQ(piped.host->TermOutput(), "") << "no escape sequences, no text screen";
+
+  // On a terminal the old failure screen stays, and a key ends it.
+  noDisplay.interactiveTerm = true;
+  RecordingLauncher terminal(Script().Key(' '), noDisplay);
+  EXPECT_EQ(RunCommandLine({dir.Path()}, terminal), 0);
+  EXPECT_NE(terminal.host->TermOutput().find("This software requires VGA graphics."),
+            std::string::npos);
+  EXPECT_TRUE(terminal.host->ErrorLines().empty());
+}
+
+} // namespace
