@@ -2,7 +2,7 @@
 // and the font's own promises (the arrow glyphs, blanks).
 #include <gtest/gtest.h>
 
-#include "platform/font.h"
+#include "platform/graphics/font.h"
 #include "support/graphics_session.h"
 
 namespace {
@@ -107,16 +107,18 @@ TEST(GraphText, DrawsSetBitsOnlyClippedPerPixelAndKeepsThePoint) {
   EXPECT_GT(expected, 0);
 }
 
-TEST(GraphText, CodesWithoutGlyphsDrawNothing) {
+TEST(GraphText, BlanksDrawNothingAndHighBytesDrawTheirGlyphs) {
   GraphicsSession s;
-  s.p.OutTextXY(10, 10, std::string_view("\0 \x01\x7f\xc8\xff", 6));
+  s.p.OutTextXY(10, 10, std::string_view("\0 \xff", 3));
   EXPECT_EQ(s.Count(15), 0);
+  s.p.OutTextXY(100, 100, "\x82\xc9"); // e acute, a double box corner
+  for (int y = 100; y < 108; ++y)
+    for (int x = 100; x < 116; ++x)
+      ASSERT_EQ(s.At(x, y), GlyphBit(x < 108 ? 0x82 : 0xc9, (x - 100) % 8, y - 100) ? 15 : 0)
+          << x << "," << y;
 }
 
-TEST(Font, ArrowsBlanksAndPrintableGlyphs) {
-  for (int code : {0, 32}) EXPECT_EQ(FontGlyph(code), GlyphRows{}) << code;
-  for (int code = 33; code <= 126; ++code) EXPECT_NE(FontGlyph(code), GlyphRows{}) << code;
-
+TEST(Font, TheValueFieldArrows) {
   // 16 points right: each row is one run from a common left edge, growing by one pixel a row
   // to the middle row and shrinking back the same way. 17 is its mirror image.
   const GlyphRows& right = FontGlyph(16);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "../font.h"
+#include "font.h"
 
 namespace {
 
