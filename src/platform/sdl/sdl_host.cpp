@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <ctime>
 #include <strings.h>
 #include <thread>
@@ -59,6 +61,15 @@ bool InvisibleDriverNobodyAskedFor() {
   if (driver == nullptr) return true;
   bool invisible = strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0;
   return invisible && !Requested(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver);
+}
+
+// Nothing names a display or a driver: there is nothing to show a window on. Asking SDL
+// anyway would let its drivers print their own complaints before the one line of ours.
+bool NoDisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"})
+    if (const char* v = std::getenv(name); v != nullptr && *v != 0) return false;
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return driver == nullptr || *driver == 0;
 }
 
 // Forwards input to the platform and notes whether any arrived during this wait.
@@ -335,7 +346,7 @@ int SdlHost::OpenWindow() {
   Window& w = *window_;
   if (w.window) return 0;
   if (w.screen == nullptr || w.pointer == nullptr) return NoWindow;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -2;
+  if (NoDisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -2;
   if (InvisibleDriverNobodyAskedFor()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return -2;

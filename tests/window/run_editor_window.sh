@@ -1,0 +1,99 @@
+#!/bin/bash
+# The editor itself on a real window under Xvfb: its title, icon and scale, one close that
+# leaves from the opening screen, SIGTERM that stops it there, and the plain line it writes
+# without a display. Usage: run_editor_window.sh QUARTERMASTER MAKE_DEMO SEND_WM_DELETE WORKDIR
+set -u
+editor=$1
+make_demo=$2
+close_bin=$3
+work=$4
+rm -rf "$work"
+mkdir -p "$work"
+
+for tool in Xvfb xdotool xprop md5sum; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+xvfb_pid=
+prog_pid=
+cleanup() {
+  [ -n "$prog_pid" ] && kill -KILL "$prog_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  cat "$work/err.txt" >&2 2>/dev/null
+  exit 1
+}
+
+"$make_demo" "$work/demo" >/dev/null || fail "make_demo failed"
+sums() { (cd "$work/demo" && md5sum * | md5sum); }
+before=$(sums)
+
+# Without a display, its output going to a file: one plain line, exit code 1, no waiting.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$editor" "$work/demo" \
+  </dev/null >"$work/out.txt" 2>"$work/err.txt"
+rc=$?
+[ "$rc" = 1 ] || fail "exit code $rc without a display, not 1"
+[ "$(wc -l <"$work/err.txt")" = 1 ] || fail "not one line on stderr without a display"
+[ -s "$work/out.txt" ] && fail "output on stdout without a display"
+grep -q $'\e' "$work/err.txt" && fail "escape sequences on stderr"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 200; ++i)); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+display=$(head -n 1 "$work/display")
+[ -n "$display" ] || fail "Xvfb did not start"
+export DISPLAY=:$display
+unset SDL_VIDEODRIVER
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
+
+# Starts the editor with the given options on the demo directory and finds its window.
+start() {
+  "$editor" "$@" "$work/demo" >"$work/out.txt" 2>"$work/err.txt" &
+  prog_pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$prog_pid" | head -n 1)
+  [ -n "$wid" ] || fail "the window did not appear"
+}
+# Waits at most `seconds` for the editor to end; sets rc.
+ended_within() {
+  local seconds=$1 i
+  for ((i = 0; i < seconds * 20; ++i)); do
+    kill -0 "$prog_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$prog_pid" 2>/dev/null && return 1
+  wait "$prog_pid"
+  rc=$?
+  prog_pid=
+  return 0
+}
+
+# The opening screen, at 2x: the title, our icon; then SIGTERM ends it within a second.
+start
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] || fail "window is ${WIDTH}x$HEIGHT, not 2x"
+[ "$(xdotool getwindowname "$wid")" = Quartermaster ] || fail "title $(xdotool getwindowname "$wid")"
+xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 icon on the window"
+kill -TERM "$prog_pid"
+ended_within 1 || fail "SIGTERM did not end the opening screen within a second"
+[ "$rc" = 143 ] || fail "exit code $rc after SIGTERM, not 143"
+[ "$(sums)" = "$before" ] || fail "a game file changed"
+
+# One close on the opening screen leaves: no question, and the credits do not wait.
+start --scale 1
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "--scale 1 gave ${WIDTH}x$HEIGHT"
+sleep 0.3
+"$close_bin" "$wid" || fail "could not send WM_DELETE_WINDOW"
+ended_within 5 || fail "one close did not end the editor"
+[ "$rc" = 0 ] || fail "exit code $rc after the close"
+[ "$(sums)" = "$before" ] || fail "a game file changed"
+echo "editor window test passed"
