@@ -14,10 +14,23 @@
 #include "platform/platform.h"
 #include "shell/program.h"
 
+namespace {
+constexpr const char* Usage = "Usage: replay [--dir DIRECTORY] SCRIPT\n";
+constexpr const char* Help =
+    "Runs the editor without a window on a script of clicks and keys, in DIRECTORY (default:\n"
+    "the current directory), writing a PNG where the script says \"shot FILE\". The steps are\n"
+    "described in docs/tour.script. Exit status: the editor's own; 2 for a bad script; 3 when\n"
+    "the script ran out while the editor waited for input.\n";
+} // namespace
+
 int main(int argc, char** argv) {
   std::string dir, scriptPath;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf("%s%s", Usage, Help);
+      return 0;
+    }
     if (arg == "--dir" && i + 1 < argc)
       dir = argv[++i];
     else if (scriptPath.empty() && arg[0] != '-')
@@ -26,7 +39,7 @@ int main(int argc, char** argv) {
       scriptPath.clear(), i = argc;
   }
   if (scriptPath.empty()) {
-    std::fprintf(stderr, "usage: replay [--dir DIRECTORY] SCRIPT\n");
+    std::fprintf(stderr, "%s", Usage);
     return 2;
   }
   std::ifstream in(scriptPath);

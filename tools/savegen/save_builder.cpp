@@ -111,24 +111,32 @@ std::vector<uint8_t> BuildHallOfFame(const std::vector<FameSpec>& entries) {
   return b;
 }
 
+namespace {
+
+// The ship types as the editor names them: type 5 is a Frigate from era 4 on.
+std::string ShipType(uint8_t ship, uint8_t era) {
+  static const char* types[] = {"Pinnace",     "Sloop",        "Barque",      "Cargo Fluyt",
+                                "Merchantman", "Fast Galleon", "War Galleon", "Galleon"};
+  return ship % 8 == 5 && era >= 4 ? "Frigate" : types[ship % 8];
+}
+
+} // namespace
+
+std::string DemoDescription(const GameSpec& g) {
+  static const char* nations[] = {"Spanish", "English", "French", "Dutch"};
+  std::string ships = g.ships.size() == 1 ? "one " + ShipType(g.ships[0], g.era)
+                                          : std::to_string(g.ships.size()) + " ships led by a " +
+                                                ShipType(g.ships[0], g.era);
+  return std::string(nations[g.nationality % 4]) + ", " + std::to_string(1560 + 20 * g.era) +
+         ", " + ships;
+}
+
 GameSpec DemoGame(int n) {
-  struct Captain {
-    const char* name;
-    const char* description;
-  };
-  static const Captain captains[] = {
-      {"Ned Colder", "Off Cabo Negro, 1600, sloop and barque"},
-      {"Isa Marin", "Rich in silver, hunted by the Dutch"},
-      {"Willem Daan", "A merchant's life, quiet waters"},
-      {"Henri Roque", "At war with Spain, three ships strong"},
-      {"Amos Keel", "Fresh start, one pinnace"},
-      {"Diego Serra", "Before the last raid"},
-  };
-  const Captain& c = captains[n % 6];
+  static const char* captains[] = {"Ned Colder",  "Isa Marin", "Willem Daan",
+                                   "Henri Roque", "Amos Keel", "Diego Serra"};
   GameSpec g;
   g.seed = 1000 + n;
-  g.captain = c.name;
-  g.description = c.description;
+  g.captain = captains[n % 6];
   std::mt19937 random(g.seed);
   g.era = static_cast<uint8_t>(n % 6);
   g.level = static_cast<uint8_t>(n % 4);
@@ -160,6 +168,7 @@ GameSpec DemoGame(int n) {
   // The town table lies behind the log, and the log names the table's towns: the log's length
   // first, then the towns, then the entries.
   g.log.resize(DemoLogLength(n));
+  g.description = DemoDescription(g);
   // Listed saves are longer than 6000 bytes; the images hold 9000.
   g.size = 6200 + 8 * static_cast<int>(g.log.size()) + static_cast<int>(random() % 2000);
   // The town table and the three town pointers (set above too, to keep the draws in order).

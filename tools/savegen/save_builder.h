@@ -54,8 +54,10 @@ struct FameSpec {
 
 std::vector<uint8_t> BuildHallOfFame(const std::vector<FameSpec>& entries);
 
-// A varied, invented game for slot `n`: different eras, ships, missions and towns.
+// A varied, invented game for slot `n`: different eras, ships, missions and towns. Its
+// description names the captain's nation, the era's year and the ships the record holds.
 GameSpec DemoGame(int n);
+std::string DemoDescription(const GameSpec& game);
 std::vector<FameSpec> DemoHallOfFame();
 
 // Writes bytes to a file; false when it cannot be written.

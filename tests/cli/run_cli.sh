@@ -1,0 +1,32 @@
+#!/bin/sh
+# The programs' command lines, without a display: help and version print and exit 0, a
+# mistyped option exits 2 and makes nothing. Usage: run_cli.sh BINARY-DIR
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# expect CODE FIRST-LINE-OF-OUTPUT STREAM COMMAND...
+expect() {
+  code=$1 line=$2 stream=$3
+  shift 3
+  "$@" >out.txt 2>err.txt </dev/null
+  rc=$?
+  [ "$rc" = "$code" ] || fail "$*: exit code $rc, not $code"
+  got=$(head -n 1 "$stream.txt")
+  [ "$got" = "$line" ] || fail "$*: '$got' on std$stream, not '$line'"
+}
+
+expect 0 "Usage: quartermaster [OPTIONS] [DIRECTORY]" out "$bin/quartermaster" --help
+expect 0 "quartermaster 1.0" out "$bin/quartermaster" --version
+expect 2 "quartermaster: unknown option '--colour'" err "$bin/quartermaster" --colour
+expect 2 "quartermaster: 'nowhere' is not a directory" err "$bin/quartermaster" nowhere
+expect 0 "Usage: make_demo DIRECTORY" out "$bin/make_demo" --help
+expect 2 "make_demo: not a directory name: '-x'" err "$bin/make_demo" -x
+[ -e -x ] && fail "make_demo made a directory named -x"
+expect 0 "Usage: replay [--dir DIRECTORY] SCRIPT" out "$bin/replay" --help
+expect 0 "Usage: font_sheet FILE.png" out "$bin/font_sheet" --help
+echo "command lines passed"
