@@ -1,31 +1,47 @@
 # The two commands of the README: `make run` and `make test`. Everything builds into build/.
+# `make pictures` remakes the README's pictures of the screens from the demo game.
 BUILD := build
 ASAN := $(BUILD)/asan
 GENERATOR := -G Ninja
 
-.PHONY: run test deps build asan bench clean
+.PHONY: run test pictures deps-run deps-test build build-run asan bench clean
 
-run: build
+# Running needs only the compiler, CMake, SDL2 and libpng: no test tools, no GoogleTest.
+run: build-run
 	$(BUILD)/make_demo $(BUILD)/demo
 	cd $(BUILD)/demo && ../quartermaster
 
 test: build asan
-	ctest --test-dir $(BUILD) --output-on-failure -j4
-	ctest --test-dir $(ASAN) --output-on-failure -j4
+	cd $(BUILD) && ctest --output-on-failure -j4
+	cd $(ASAN) && ctest --output-on-failure -j4
 
-deps:
-	@sh tools/install-deps.sh
+deps-run:
+	@sh tools/install-deps.sh run
 
-build: deps
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-test:
+	@sh tools/install-deps.sh test
+
+build-run: deps-run
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD)
+
+build: deps-test
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 	cmake --build $(BUILD)
 
 # The sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer) runs the same tests.
-asan: deps
+asan: deps-test
 	cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_WINDOW_TESTS=OFF
 	cmake --build $(ASAN)
 
-bench: build
+# The screens as the replay tool draws them from a fresh demo game, and the whole font.
+pictures: build-run
+	rm -rf $(BUILD)/pictures-demo
+	$(BUILD)/make_demo $(BUILD)/pictures-demo
+	cd docs && ../$(BUILD)/replay --dir ../$(BUILD)/pictures-demo pictures.script
+	$(BUILD)/font_sheet docs/font.png
+
+bench: build-run
 	$(BUILD)/bench
 
 clean:

@@ -1,10 +1,18 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when they are missing.
-# Uses sudo when not run as root. Says what it installs.
+# Installs the Debian packages that are missing: "run" for building and running the editor,
+# "test" for that and everything the tests use. Uses sudo when not run as root. Says what it
+# installs.
 set -eu
 
-packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev \
-xvfb xauth xdotool x11-utils imagemagick libx11-dev numlockx"
+run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev"
+test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev numlockx \
+desktop-file-utils"
+
+case "${1:-test}" in
+run) packages=$run_packages ;;
+test) packages="$run_packages $test_packages" ;;
+*) echo "usage: install-deps.sh run|test" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $packages; do

@@ -8,9 +8,10 @@
 
 namespace {
 
-// libpng reports errors by longjmp; nothing here changes after the setjmp.
-bool WriteRows(FILE* file, const uint8_t* rgb) {
-  constexpr int W = Framebuffer::Width, H = Framebuffer::Height;
+// libpng reports errors by longjmp; nothing here changes after the setjmp. Rows of RGB, or of
+// RGBA with `alpha`.
+bool WriteRows(FILE* file, const uint8_t* pixels, int W, int H, bool alpha) {
+  const int channels = alpha ? 4 : 3;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -19,10 +20,11 @@ bool WriteRows(FILE* file, const uint8_t* rgb) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, W, H, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, W, H, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < H; ++y) png_write_row(png, rgb + y * W * 3);
+  for (int y = 0; y < H; ++y) png_write_row(png, pixels + y * W * channels);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -50,6 +52,13 @@ bool WritePng(const std::string& path, const Framebuffer& screen, const PointerS
 
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
-  bool ok = WriteRows(file, rgb.data());
+  bool ok = WriteRows(file, rgb.data(), W, H, false);
+  return std::fclose(file) == 0 && ok;
+}
+
+bool WriteRgbaPng(const std::string& path, int width, int height, const uint8_t* rgba) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool ok = WriteRows(file, rgba, width, height, true);
   return std::fclose(file) == 0 && ok;
 }
