@@ -127,8 +127,8 @@ std::string DemoDescription(const GameSpec& g) {
   std::string ships = g.ships.size() == 1 ? "one " + ShipType(g.ships[0], g.era)
                                           : std::to_string(g.ships.size()) + " ships led by a " +
                                                 ShipType(g.ships[0], g.era);
-  return std::string(nations[g.nationality % 4]) + ", " + std::to_string(1560 + 20 * g.era) +
-         ", " + ships;
+  return std::string(nations[g.nationality % 4]) + ", " + std::to_string(1560 + 20 * g.era) + ", " +
+         ships;
 }
 
 GameSpec DemoGame(int n) {

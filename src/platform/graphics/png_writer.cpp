@@ -21,8 +21,7 @@ bool WriteRows(FILE* file, const uint8_t* pixels, int W, int H, bool alpha) {
   }
   png_init_io(png, file);
   png_set_IHDR(png, info, W, H, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < H; ++y) png_write_row(png, pixels + y * W * channels);
   png_write_end(png, nullptr);
