@@ -39,6 +39,20 @@ TEST(WindowMap, PictureTakesLargestWholeScaleElseLargestFit) {
   for (const Case& c : cases) EXPECT_TRUE(FitPicture(c.w, c.h) == c.expected) << c.w << "x" << c.h;
 }
 
+TEST(WindowMap, FirstScaleLeavesRoomForPanelsAndTheWindowFrame) {
+  const struct {
+    int usableW, usableH, frameW, frameH, scale;
+  } cases[] = {
+      {1920, 1053, 0, 0, 2},  {1920, 1053, 2, 37, 2},  {1920, 990, 2, 37, 1},
+      {1920, 960, 0, 0, 2},   {1920, 960, 0, 1, 1},    {2560, 1400, 4, 30, 2},
+      {3840, 2100, 0, 40, 4}, {3840, 2100, 0, 200, 3}, {800, 600, 10, 30, 1},
+      {600, 400, 0, 0, 1},    {1280, 1024, -1, -1, 2},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FirstWindowScale(c.usableW, c.usableH, c.frameW, c.frameH), c.scale)
+        << c.usableW << "x" << c.usableH << " frame " << c.frameW << "x" << c.frameH;
+}
+
 TEST(WindowMap, WindowPointsMapToFramebufferPixels) {
   struct Case {
     const char* what;
