@@ -16,10 +16,10 @@ constexpr std::string_view Help =
     "(the current directory when none is given).\n"
     "\n"
     "Options:\n"
-    "  -h, --help      show this help and exit\n"
-    "      --version   show the name and version and exit\n"
+    "  -h, --help        show this help and exit\n"
+    "      --version     show the name and version and exit\n"
     "      --fullscreen  start in full screen (Alt+Enter switches back)\n"
-    "      --scale N   open the window at N times 640 x 480 (1 to 16)\n"
+    "      --scale N     open the window at N times 640 x 480 (1 to 16)\n"
     "\n"
     "Closing the window leaves from any screen, asking first when there are unsaved changes.\n";
 
