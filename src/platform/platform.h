@@ -3,7 +3,7 @@
 #include "clock.h"
 #include "console.h"
 #include "core.h"
-#include "dos_files.h"
+#include "files/dos_files.h"
 #include "input/events.h"
 #include "graphics/graph.h"
 #include "input/keyboard.h"

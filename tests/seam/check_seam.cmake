@@ -22,7 +22,7 @@ foreach(dir ${program_dirs})
   endforeach()
 endforeach()
 file(GLOB layer "${SOURCE_DIR}/platform/*.cpp" "${SOURCE_DIR}/platform/*.h"
-     "${SOURCE_DIR}/platform/graphics/*" "${SOURCE_DIR}/platform/input/*"
+     "${SOURCE_DIR}/platform/files/*" "${SOURCE_DIR}/platform/graphics/*" "${SOURCE_DIR}/platform/input/*"
      "${SOURCE_DIR}/platform/headless/*")
 foreach(f ${layer})
   file(STRINGS "${f}" lines REGEX "#include[ \t]*[<\"]SDL")

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core.h"
+#include "../core.h"
 #include "open_handles.h"
 
 // DOS error codes as IOResult and run-time errors report them.
