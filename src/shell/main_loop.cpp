@@ -100,6 +100,8 @@ void TProgram::RunCommand(int command, int slot, bool& leaving) {
     P.HideMouse();
     PathPanel.ClearFace(8, 7);
     if (Store.AskPath()) {
+      PathPanel.ClearFace(8, 7); // the real directory, not the typed text
+      Store.ShowPath(136, 29);
       CaptainPanel.ClearFace(8, 7);
       if (Store.IsLoaded()) Store.ShowCaptain(32, 228);
       SlotPanel.ClearFace(16, 15);

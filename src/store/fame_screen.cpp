@@ -23,10 +23,10 @@ void FameScreen(Platform& p, const TGameStore& store, ScreenInput& input) {
   for (;;) {
     p.Delay(33);
     p.GetMouseEvent(input.MouseEvent);
-    if (input.MouseEvent.What == evMouseDown) return;
-    if (p.KeyPressed()) {
-      if (p.ReadKey() == 0) p.ReadKey();
-      return;
-    }
+    // A key pressed in the same pass as the button is taken too, so it cannot reach the
+    // main screen.
+    bool key = p.KeyPressed();
+    if (key && p.ReadKey() == 0) p.ReadKey();
+    if (key || input.MouseEvent.What == evMouseDown) return;
   }
 }

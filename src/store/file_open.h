@@ -4,13 +4,25 @@
 
 #include "platform/platform.h"
 
-// Opens `name` for reading with record size 1, the I/O check off for the open alone: a file
-// that cannot be opened is skipped silently, while later calls on it run with the check on.
+// Opens `name` for reading only, with record size 1 and the I/O check off until ReadEnded.
+// A file that cannot be opened is skipped silently.
 inline bool OpenForReading(Platform& p, TFile& f, std::string_view name) {
   p.Assign(f, name);
   p.SetIOCheck(false);
+  p.FileMode = 0;
   p.Reset(f, 1);
-  int result = p.IOResult();
+  p.FileMode = 2;
+  if (p.IOResult() == 0) return true;
   p.SetIOCheck(true);
-  return result == 0;
+  return false;
+}
+
+// Ends a read that OpenForReading began (after its Close): true when every call succeeded.
+// A failure is written to standard error and the file is skipped: a disk that fails while
+// the editor reads must never end it with a changed game unsaved.
+inline bool ReadEnded(Platform& p) {
+  p.ReportKept();
+  bool ok = p.IOResult() == 0;
+  p.SetIOCheck(true);
+  return ok;
 }

@@ -26,10 +26,15 @@ void TGameStore::Init(Platform& platform, ScreenInput& input, StoreWidgets widge
   if (Path.empty() || Path.back() != PathSeparator) Path += PathSeparator;
 }
 
-// The panel has room for 60 characters; the directory itself is kept whole.
+// The panel has room for 60 characters; the directory itself is kept whole. A longer one
+// shows its end, the part that tells directories apart.
 void TGameStore::ShowPath(int x, int y) {
   P->SetColor(14);
-  P->OutTextXY(x, y, std::string_view(Path).substr(0, 60));
+  std::string_view path = Path;
+  if (path.size() <= 60)
+    P->OutTextXY(x, y, path);
+  else
+    P->OutTextXY(x, y, "..." + std::string(path.substr(path.size() - 57)));
 }
 
 void TGameStore::ShowCaptain(int x, int y) {

@@ -91,6 +91,7 @@ public:
   bool Loaded = false;
   bool Modified = false;
   std::string LoadedFile; // up to 12 characters
+  std::string LoadedPath; // the host file the game was loaded from, which SAVE writes
   std::string Captain;    // up to 12 characters
   std::string Path;       // the game directory, in the host's form, ending in a separator
   TFile GameFile;
@@ -100,7 +101,7 @@ public:
 private:
   void DrawSlotLine(int n);
   void ReadHallOfFame();
-  void ShowSaveFailure();
+  void ShowSaveFailure(const std::string& reason);
 
   Platform* P = nullptr;
   ScreenInput* Input = nullptr;

@@ -1,5 +1,8 @@
 #include "path_dialog.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "game_store.h"
 
 TextEntryRules PathRules() {
@@ -9,12 +12,24 @@ TextEntryRules PathRules() {
   r.CaseMode = 2;
   r.DigitMode = 1;
   r.BoxColor = 7, r.EditColor = 0, r.ClearColor = 1, r.DoneColor = 14;
-  for (unsigned char c : std::string_view("\033:\\_~")) r.Allowed.set(c);
-  // The host's separator joins them; it may also begin the text, for a path from the root.
-  r.Allowed.set(static_cast<unsigned char>(PathSeparator));
-  r.AllowedFirst.set(static_cast<unsigned char>(PathSeparator));
+  r.Allowed.set(27);
+  // Host paths hold any printable character, also at the start: "/", "~", ".", "-", a space.
+  for (int c = 32; c < 127; ++c) r.AllowedFirst.set(static_cast<unsigned char>(c));
   return r;
 }
+
+namespace {
+
+std::string DirectoryReason(int err) {
+  switch (err) {
+  case ENOENT: return "No such directory";
+  case ENOTDIR: return "Not a directory";
+  case 0: return "Cannot use this directory";
+  default: return std::string(std::strerror(err)).substr(0, 60);
+  }
+}
+
+} // namespace
 
 bool TGameStore::AskPath() {
   P->SetColor(14);
@@ -27,10 +42,22 @@ bool TGameStore::AskPath() {
   P->ChDir(text);
   int result = P->IOResult();
   P->SetIOCheck(true);
-  if (result != 0) return false;
-  // A relative directory is kept as the directory it named, so that Path and the current
-  // directory stay the same place.
-  Path = text.front() == PathSeparator ? text : Path + text;
+  if (result != 0) {
+    // Why, in red in the box, for about two seconds; then the caller shows the old path.
+    int left, top, right, bottom;
+    TextBounds(*P, 136, 29, 60, left, top, right, bottom);
+    P->HideMouse();
+    P->SetColor(1);
+    for (int y = top; y <= bottom; ++y) P->Line(left, y, right, y);
+    P->SetColor(4);
+    P->OutTextXY(136, 29, DirectoryReason(P->LastSystemError()));
+    P->ShowMouse();
+    P->Delay(2000);
+    P->SetColor(14);
+    return false;
+  }
+  // The directory as the host spells it, resolved, so that what is shown is where the files are.
+  P->GetDir(0, Path);
   if (Path.back() != PathSeparator) Path += PathSeparator;
   return true;
 }

@@ -2,6 +2,6 @@
 
 #include "widgets/text_entry.h"
 
-// What the PATH dialog lets a directory be typed with: capitals, digits, the host's separator
-// (also first) and ":", "\\", "_", "~" after the first character; Esc cancels.
+// What the PATH dialog lets a directory be typed with: every printable character, letters
+// turned to capitals, also as the first one; Esc cancels.
 TextEntryRules PathRules();

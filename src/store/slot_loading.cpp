@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "file_open.h"
+#include "save_failure.h"
 #include "widgets/pascal_string.h"
 
 void TGameStore::ClickSlot(int x, int y) {
   for (int n = 0; n < SlotCount; ++n) {
     if (!(32 < x && x < 500 && 296 + 16 * n < y && y < 304 + 16 * n && SlotUsed(n))) continue;
     P->HideMouse();
-    if (Selected > -1) {
+    // A selected slot whose file has gone since is no longer drawn.
+    if (Selected > -1 && SlotUsed(Selected)) {
       P->SetColor(14);
       DrawSlotLine(Selected);
     }
@@ -24,23 +26,25 @@ void TGameStore::ClickSlot(int x, int y) {
   }
 }
 
-// A file that cannot be opened, or that is larger than the image, leaves the store exactly as
-// it was: a later save must never write another game's length over a file.
+// A file that cannot be opened or read whole, or that is larger than the image, leaves the
+// store exactly as it was: a later save must never write another game's length over a file.
 void TGameStore::LoadSelected() {
-  if (Selected == -1) return;
+  if (Selected == -1 || !SlotUsed(Selected)) return;
   const int slot = Selected;
   if (OpenForReading(*P, GameFile, Path + SlotFile[slot])) {
-    int32_t size = P->FileSize(GameFile);
-    if (size > ImageSize) {
-      P->Close(GameFile);
-    } else {
-      LoadedSize = 0;
+    int64_t size = P->FileSize(GameFile);
+    std::array<uint8_t, ImageSize> bytes;
+    bool fits = size <= ImageSize;
+    if (fits && size > 0) P->BlockRead(GameFile, bytes.data(), static_cast<int>(size));
+    std::string hostPath = GameFile.HostPath;
+    P->Close(GameFile);
+    if (ReadEnded(*P) && fits) {
       LogCount = TownCount = 0;
       TownBase = 0;
       AssignMax(Captain, SlotCaptain[slot], 12);
       AssignMax(LoadedFile, SlotFile[slot], 12);
-      if (size > 0) P->BlockRead(GameFile, Pristine.data(), size);
-      P->Close(GameFile);
+      LoadedPath = hostPath;
+      std::copy_n(bytes.begin(), size, Pristine.begin());
       LoadedSize = static_cast<uint16_t>(size);
       Loaded = true;
       Modified = false;
@@ -51,13 +55,14 @@ void TGameStore::LoadSelected() {
   P->SetColor(14);
 }
 
+// The game goes back to the file it was loaded from, wherever PATH has gone since.
 bool TGameStore::SaveGame() {
   P->SetIOCheck(false);
-  int result = P->ReplaceFile(Path + LoadedFile, Image.data(), LoadedSize);
+  int result = P->ReplaceFile(LoadedPath, Image.data(), LoadedSize);
   P->IOResult();
   P->SetIOCheck(true);
   if (result != 0) {
-    ShowSaveFailure();
+    ShowSaveFailure(SaveFailureReason(*P));
     return false;
   }
   std::copy_n(Image.begin(), LoadedSize, Pristine.begin());
@@ -65,15 +70,25 @@ bool TGameStore::SaveGame() {
   return true;
 }
 
-// Shown where "Please wait" appears, until a key or a mouse press.
-void TGameStore::ShowSaveFailure() {
+// Shown where "Please wait" appears, with the reason on the line below, until a key or a
+// mouse press. The panel grows to the reason's width about the same centre.
+void TGameStore::ShowSaveFailure(const std::string& reason) {
   const TPanel& wait = *W.WaitPanel;
+  const int cx = (wait.X1 + wait.X2) / 2, cy = (wait.Y1 + wait.Y2) / 2 + 1;
+  const int half = std::max((wait.X2 - wait.X1) / 2, 4 * static_cast<int>(reason.size()) + 12);
   TPanel message;
-  message.Init(*P, wait.X1, wait.Y1, wait.X2, wait.Y2, wait.Bevel, wait.Gap, "Save failed");
+  message.Init(*P, cx - half, wait.Y1, cx + half, wait.Y2 + 14, wait.Bevel, wait.Gap, "");
   message.SetColors(wait.FaceColor, wait.LightColor, wait.ShadowColor, wait.FillColor,
                     wait.CaptionColor, wait.BackColor);
   P->HideMouse();
   message.Draw();
+  P->SetColor(wait.CaptionColor);
+  TextSettingsType saved;
+  P->GetTextSettings(saved);
+  P->SetTextJustify(CenterText, CenterText);
+  P->OutTextXY(cx, cy, "Save failed");
+  P->OutTextXY(cx, cy + 14, reason);
+  P->SetTextJustify(saved.Horiz, saved.Vert);
   P->ShowMouse();
   for (;;) {
     P->Delay(33);

@@ -32,7 +32,7 @@ std::string FameText(const uint8_t* record, int from, int max, bool apostrophes)
 } // namespace
 
 void TGameStore::DrawSlotLine(int n) {
-  P->OutTextXY(32, 300 + 16 * n, SlotFile[n].substr(7, 1) + "  -  " + SlotCaptain[n]);
+  P->OutTextXY(32, 300 + 16 * n, Copy(SlotFile[n], 8, 1) + "  -  " + SlotCaptain[n]);
   P->OutTextXY(168, 300 + 16 * n, "  -  " + SlotDescription[n]);
 }
 
@@ -40,22 +40,22 @@ void TGameStore::ScanSlots(bool resetSelection) {
   if (resetSelection) Selected = -1;
   uint8_t header[HeaderSize];
   TFile f;
+  // One listing of the directory serves the ten slots and the hall of fame.
+  P->BeginScan();
   for (int n = 0; n < SlotCount; ++n) {
     std::string name = SlotFileName(n);
     SlotFile[n].clear();
     if (!OpenForReading(*P, f, name)) continue;
-    if (P->FileSize(f) <= MinSaveSize) {
-      P->Close(f);
-      continue;
-    }
-    P->BlockRead(f, header, HeaderSize);
+    bool listed = P->FileSize(f) > MinSaveSize;
+    if (listed) P->BlockRead(f, header, HeaderSize);
+    P->Close(f);
+    if (!ReadEnded(*P) || !listed) continue;
     std::string signature(reinterpret_cast<const char*>(header), Signature.size());
     if (signature == Signature) {
       AssignMax(SlotFile[n], name, 12);
       AssignMax(SlotCaptain[n], ZeroEnded(header, 178, 11), 12);
       AssignMax(SlotDescription[n], ZeroEnded(header, 14, 49), 50);
     }
-    P->Close(f);
   }
   P->HideMouse();
   P->SetColor(14);
@@ -63,6 +63,7 @@ void TGameStore::ScanSlots(bool resetSelection) {
     if (SlotUsed(n)) DrawSlotLine(n);
   P->ShowMouse();
   ReadHallOfFame();
+  P->EndScan();
 }
 
 void TGameStore::ReadHallOfFame() {
@@ -70,13 +71,12 @@ void TGameStore::ReadHallOfFame() {
   for (FameEntry& e : Fame) e = {};
   TFile f;
   if (!OpenForReading(*P, f, "PIRATES.HOF")) return;
-  int32_t size = P->FileSize(f);
-  if (size > FameRecord * 10 || size % FameRecord != 0) {
-    P->Close(f);
-    return;
-  }
+  int64_t size = P->FileSize(f);
   uint8_t bytes[FameRecord * 10];
-  if (size > 0) P->BlockRead(f, bytes, size);
+  bool whole = size <= FameRecord * 10 && size % FameRecord == 0;
+  if (whole && size > 0) P->BlockRead(f, bytes, static_cast<int>(size));
+  P->Close(f);
+  if (!ReadEnded(*P) || !whole) return;
   FameCount = static_cast<uint16_t>(size / FameRecord);
   for (int r = 0; r < FameCount; ++r) {
     const uint8_t* record = bytes + FameRecord * r;
@@ -84,5 +84,4 @@ void TGameStore::ReadHallOfFame() {
     Fame[r].Name = FameText(record, 6, 11, false);
     Fame[r].Remark = FameText(record, 38, 16, true);
   }
-  P->Close(f);
 }

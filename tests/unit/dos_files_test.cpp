@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/failing_sys_calls.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "support/game_dir.h"
@@ -146,12 +147,16 @@ TEST_F(Files, CheckOnHaltsWithOneLineNamingCodeFileAndReason) {
 
   HeadlessHost host2;
   Platform p2(host2);
+  FailingSysCalls full;
+  p2.UseSysCalls(full);
+  full.Arm(1, ENOSPC, FailingSysCalls::Fault::Once, "write");
   const uint8_t bytes[4] = {1, 2, 3, 4};
-  p2.Assign(f, "/dev/full");
+  p2.ChDir(dir.Path());
+  p2.Assign(f, "NEW.SAV");
   p2.Rewrite(f, 1);
   EXPECT_EQ(HaltCode([&] { p2.BlockWrite(f, bytes, 4); }), DosError::DiskWrite);
   EXPECT_EQ(host2.ErrorLines(),
-            Names{"Runtime error 101 writing /dev/full: No space left on device"});
+            Names{"Runtime error 101 writing NEW.SAV: No space left on device"});
 }
 
 TEST_F(Files, RewriteTruncatesAndReadsCountRecords) {
@@ -240,8 +245,11 @@ TEST_F(Files, ReplaceFileKeepsPermissionsAndWritesThroughALink) {
   EXPECT_EQ(ReadFile(dir.File("PIRATES2.SAV")), "ne");
   EXPECT_EQ(ModeOf(dir.File("PIRATES2.SAV")), 0666u & ~mask);
 
-  EXPECT_EQ(Entries(dir.Path()), (Names{"PIRATES2.SAV", "pirates0.sav", "pirates1.sav", "real"}));
-  EXPECT_EQ(Entries(dir.File("real")), Names{"target.sav"});
+  // The first save of a file keeps the old one next to it; a new file has nothing to keep.
+  EXPECT_EQ(Entries(dir.Path()),
+            (Names{"PIRATES2.SAV", "pirates0.BAK", "pirates0.sav", "pirates1.sav", "real"}));
+  EXPECT_EQ(Entries(dir.File("real")), (Names{"target.BAK", "target.sav"}));
+  EXPECT_EQ(ReadFile(dir.File("real/target.BAK")), "old");
 }
 
 TEST_F(Files, ReplaceFileFailsCleanlyAndLeavesTheOldFile) {
@@ -283,18 +291,13 @@ TEST_F(Files, ReplaceFileFailsCleanlyAndLeavesTheOldFile) {
   p.SetIOCheck(true);
   EXPECT_EQ(HaltCode([&] { p.ReplaceFile("PIRATES1.SAV", big.data(), 3); }),
             DosError::AccessDenied);
-  EXPECT_EQ(host.ErrorLines(), Names{"Runtime error 5 saving PIRATES1.SAV: Is a directory"});
-}
-
-TEST_F(Files, ReplaceFileInAReadOnlyDirectoryIsRefused) {
-  WriteFile(dir.File("pirates0.sav"), "old");
-  if (!dir.MakeReadOnly()) GTEST_SKIP() << "this file system cannot make a directory read-only";
-  p.SetIOCheck(false);
-  const uint8_t fresh[] = {'n'};
-  EXPECT_EQ(p.ReplaceFile("PIRATES0.SAV", fresh, 1), DosError::AccessDenied);
-  dir.UndoReadOnly();
-  EXPECT_EQ(ReadFile(dir.File("pirates0.sav")), "old");
-  EXPECT_EQ(Entries(dir.Path()), Names{"pirates0.sav"});
+  // With the check off each failure says on standard error which file and why.
+  EXPECT_EQ(host.ErrorLines(),
+            (Names{"Cannot save " + dir.File("pirates1.sav") + ": Is a directory",
+                   "Cannot save " + dir.File("pirates0.sav/X") + ": Not a directory",
+                   "Cannot save " + dir.File("NODIR/X.SAV") + ": No such file or directory",
+                   "Cannot save " + dir.File("pirates0.sav") + ": File too large",
+                   "Runtime error 5 saving PIRATES1.SAV: Is a directory"}));
 }
 
 } // namespace

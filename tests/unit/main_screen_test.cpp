@@ -86,8 +86,9 @@ TEST_F(MainScreen, DoubleClickLoadsAndSaveWritesTheImageBack) {
   std::vector<uint8_t> expected = original;
   ++expected[390];
   EXPECT_EQ(dir.Read(SlotName(0)), expected);
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"PIRATES0.SAV", "PIRATES3.SAV"}))
-      << "no temporary file left behind";
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"PIRATES0.BAK", "PIRATES0.SAV", "PIRATES3.SAV"}))
+      << "the old game kept, no temporary file left behind";
+  EXPECT_EQ(dir.Read("PIRATES0.BAK"), original);
 }
 
 TEST_F(MainScreen, LeavingWithChangesAsksOnce) {
@@ -320,7 +321,7 @@ TEST_F(MainScreen, PathDialogKeepsOrChangesTheDirectory) {
                    .Key('P')
                    .Keys(typed + "\r")
                    .Check([&] {
-                     EXPECT_EQ(Store().Path, typed + "/");
+                     EXPECT_EQ(Store().Path, dir.File("Games/Pirates/")) << "as the host spells it";
                      EXPECT_TRUE(Store().SlotUsed(5));
                      EXPECT_FALSE(Store().SlotUsed(0));
                    })
@@ -328,7 +329,7 @@ TEST_F(MainScreen, PathDialogKeepsOrChangesTheDirectory) {
                    .Check([&] { EXPECT_EQ(Store().CaptainName(), "Amos Keel"); })
                    .Key('P')
                    .Keys(sixty + "\r")
-                   .Check([&] { EXPECT_EQ(Store().Path, sixty + "/") << "still a separator"; })
+                   .Check([&] { EXPECT_EQ(Store().Path, real + "/") << "still a separator"; })
                    .Key('X')
                    .Key(' '));
   run = &r;

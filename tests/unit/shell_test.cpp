@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/files/failing_sys_calls.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 
@@ -133,7 +134,7 @@ protected:
   }
   // A save refused by `spoil`: the message until a key, the game kept loaded and modified,
   // and leaving with YES does not leave.
-  void Expect(const std::function<void()>& spoil) {
+  void Expect(const std::function<void(Platform&)>& spoil) {
     ProgramRun* run = nullptr;
     auto store = [&]() -> TGameStore& { return run->program->Store; };
     int failures = 0;
@@ -141,6 +142,7 @@ protected:
       ++failures;
       EXPECT_EQ(run->Pixel(470, 201), 2) << "a panel where Please wait appears";
       EXPECT_GT(run->Count(484, 215, 571, 222, 14), 40) << "Save failed";
+      EXPECT_GT(run->Count(440, 229, 615, 236, 14), 30) << "the reason, on the line below";
     };
     auto stillThere = [&] {
       EXPECT_EQ(run->Count(454, 185, 601, 252, 2), 0) << "the message is gone";
@@ -153,7 +155,7 @@ protected:
                                  .Check([&] {
                                    store().SetByte(398, 77);
                                    store().Modified = true;
-                                   spoil();
+                                   spoil(run->platform);
                                  })
                                  .Key('S')
                                  .Check(failureShown)
@@ -178,7 +180,7 @@ protected:
 };
 
 TEST_F(SaveFailure, FileReplacedByADirectory) {
-  Expect([&] {
+  Expect([&](Platform&) {
     std::filesystem::remove(dir.File(SlotName(0)));
     std::filesystem::create_directory(dir.File(SlotName(0)));
   });
@@ -186,11 +188,12 @@ TEST_F(SaveFailure, FileReplacedByADirectory) {
   EXPECT_EQ(dir.List(), std::vector<std::string>{SlotName(0)});
 }
 
-TEST_F(SaveFailure, ReadOnlyDirectory) {
-  bool readOnly = false;
-  Expect([&] { readOnly = dir.MakeReadOnly(); });
-  if (!readOnly) GTEST_SKIP() << "this file system cannot make a directory read-only";
-  dir.UndoReadOnly();
+TEST_F(SaveFailure, DiskFull) {
+  FailingSysCalls calls;
+  Expect([&](Platform& p) {
+    p.UseSysCalls(calls);
+    calls.Arm(1, ENOSPC, FailingSysCalls::Fault::Stop, "write");
+  });
   EXPECT_EQ(dir.Read(SlotName(0)), original);
   EXPECT_EQ(dir.List(), std::vector<std::string>{SlotName(0)});
 }

@@ -18,16 +18,22 @@ TEST(TextEntry, AcceptsOnlyWhatTheRulesAllow) {
     const char* keys;
     const char* result;
   } cases[] = {
-      {"c:\\games\r", "C:\\GAMES"},     // lower case becomes capitals
-      {":games\r", "GAMES"},            // an extra character cannot come first
-      {"a.b\r", "AB"},                  // a full stop is never accepted
-      {"/home/ann_1\r", "/HOME/ANN_1"}, // the separator may also come first
-      {"ab\b\bc\r", "C"},               // backspace removes
-      {"\b\bx\r", "X"},                 // backspace on an empty field changes nothing
-      {"\r", ""},                       // Enter on an empty field
-      {"abc\033", "\033"},              // Esc cancels whatever was typed
+      {"c:\\games\r", "C:\\GAMES"},             // lower case becomes capitals
+      {"~/my games/.x-1\r", "~/MY GAMES/.X-1"}, // any printable character, also first
+      {" ..\r", " .."},                         // a space and dots first
+      {"a\x01\x7f\tb\r", "AB"},                 // control characters are not typed
+      {"ab\b\bc\r", "C"},                       // backspace removes
+      {"\b\bx\r", "X"},                         // backspace on an empty field changes nothing
+      {"\r", ""},                               // Enter on an empty field
+      {"abc\033", "\033"},                      // Esc cancels whatever was typed
   };
   for (const Case& c : cases) EXPECT_EQ(Type(Script().Keys(c.keys)), c.result) << c.keys;
+
+  // An extra character that may not come first.
+  TextEntryRules later = PathRules();
+  later.AllowedFirst.reset();
+  later.Allowed.set(':');
+  EXPECT_EQ(Type(Script().Keys(":a:\r"), later), "A:");
 }
 
 TEST(TextEntry, IgnoresExtendedKeysWhole) {

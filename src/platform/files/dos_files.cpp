@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +17,10 @@ namespace {
 // Turbo Pascal's file modes; a file variable that was never assigned holds none of them.
 constexpr int fmClosed = 0xD7B0, fmInput = 0xD7B1, fmOutput = 0xD7B2, fmInOut = 0xD7B3;
 constexpr int InputBit = 1, OutputBit = 2;
+// What a scan reads of a file at its opening: all of any small one.
+constexpr size_t ReadAhead = 16384;
+// Opening never waits on a FIFO or a device, and never takes a terminal.
+constexpr int OpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 bool Assigned(const TFile& f) { return f.Mode >= fmClosed && f.Mode <= fmInOut; }
 bool IsOpen(const TFile& f) { return f.Mode > fmClosed && f.Mode <= fmInOut; }
@@ -46,15 +50,6 @@ int DosCode(int err, int fallback) {
   }
 }
 
-// A missing file is "file not found" in an existing directory, "path not found" otherwise.
-int MissingCode(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
-  struct stat st;
-  bool dirThere = stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  return dirThere ? DosError::FileNotFound : DosError::PathNotFound;
-}
-
 const char* OwnReason(int code) {
   switch (code) {
   case DosError::FileNotFound: return "File not found";
@@ -73,11 +68,11 @@ const char* OwnReason(int code) {
 
 // One read() or write() per call, continued after partial transfers and interruptions. Returns
 // the bytes moved; `err` is the errno that stopped it early, or 0 (end of file, or no progress).
-size_t ReadAll(int fd, uint8_t* p, size_t n, int& err) {
+size_t ReadAll(SysCalls& sys, int fd, uint8_t* p, size_t n, int& err) {
   size_t done = 0;
   err = 0;
   while (done < n) {
-    ssize_t got = ::read(fd, p + done, n - done);
+    ssize_t got = sys.Read(fd, p + done, n - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) err = errno;
     if (got <= 0) break;
@@ -86,11 +81,11 @@ size_t ReadAll(int fd, uint8_t* p, size_t n, int& err) {
   return done;
 }
 
-size_t WriteAll(int fd, const uint8_t* p, size_t n, int& err) {
+size_t WriteAll(SysCalls& sys, int fd, const uint8_t* p, size_t n, int& err) {
   size_t done = 0;
   err = 0;
   while (done < n) {
-    ssize_t put = ::write(fd, p + done, n - done);
+    ssize_t put = sys.Write(fd, p + done, n - done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) err = errno;
     if (put <= 0) break;
@@ -104,30 +99,16 @@ std::string CurrentDirectory() {
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
 }
 
-// A new file next to the target, named so that it cannot be one of the game's files. Created
-// with mode 0666 so that the umask (and a default ACL) applies as to any new file.
-int CreateTemporary(const std::string& dir, const std::string& base, std::string& temp) {
-  static constexpr char Letters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::mt19937 random(seed());
-  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof Letters) - 2);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = (dir == "/" ? std::string() : dir) + "/." + base + ".";
-    for (int i = 0; i < 6; ++i) temp += Letters[pick(random)];
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
+bool IsBare(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
 }
 
-// Makes a rename in `dir` durable. Some file systems refuse to sync a directory; the new file
-// is in place by then, so that is not reported.
-void SyncDirectory(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  ::close(fd);
+// A leading "~" or "~/" is the home directory.
+std::string WithHome(std::string_view dir) {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home || dir.empty() || dir[0] != '~') return std::string(dir);
+  if (dir.size() == 1 || dir[1] == '/') return std::string(home) + std::string(dir.substr(1));
+  return std::string(dir);
 }
 
 } // namespace
@@ -145,6 +126,10 @@ int DosFiles::IOResult() {
   return code;
 }
 
+void DosFiles::ReportKept() {
+  if (kept_ != 0) core_.host.ErrorLine(keptLine_);
+}
+
 // As in Turbo Pascal, an error that nobody read stops every later call; under the check it
 // ends the program at the next call.
 bool DosFiles::Skip() {
@@ -156,11 +141,13 @@ bool DosFiles::Skip() {
   return true;
 }
 
-void DosFiles::Fail(int code, int err, const char* doing, std::string_view name) {
+void DosFiles::Fail(int code, int err, const char* doing, std::string_view name,
+                    const char* reason) {
+  lastErrno_ = err;
   std::string line = "Runtime error " + std::to_string(code) + " " + doing + " ";
   line += name.empty() ? std::string_view("(no name)") : name;
   line += ": ";
-  line += err != 0 ? std::strerror(err) : OwnReason(code);
+  line += reason ? reason : err != 0 ? std::strerror(err) : OwnReason(code);
   if (check_) {
     core_.host.ErrorLine(line);
     core_.Halt(code);
@@ -170,7 +157,7 @@ void DosFiles::Fail(int code, int err, const char* doing, std::string_view name)
 }
 
 void DosFiles::Assign(TFile& f, std::string_view name) {
-  if (IsOpen(f) && handles_.Remove(f.Handle)) ::close(f.Handle);
+  if (IsOpen(f)) CloseHandle(f);
   f.Name = std::string(name);
   f.Handle = -1;
   f.Mode = fmClosed;
@@ -180,39 +167,133 @@ void DosFiles::Reset(TFile& f, int recSize) { Open(f, recSize, false); }
 
 void DosFiles::Rewrite(TFile& f, int recSize) { Open(f, recSize, true); }
 
+// A missing file is "file not found" in an existing directory, "path not found" otherwise.
+int DosFiles::MissingCode(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == 0 ? std::string("/") : path.substr(0, slash);
+  struct stat st;
+  bool dirThere = sys_->Stat(dir.c_str(), st) == 0 && S_ISDIR(st.st_mode);
+  return dirThere ? DosError::FileNotFound : DosError::PathNotFound;
+}
+
+void DosFiles::BeginScan() {
+  scanning_ = true;
+  listed_ = false;
+}
+
+void DosFiles::EndScan() {
+  scanning_ = false;
+  listed_ = false;
+  listing_.clear();
+}
+
+// The listing tells regular files apart; a link or an unknown kind is looked at first, so
+// that nothing but a regular file is ever opened.
+int DosFiles::OpenListed(const DirEntry& e, const std::string& path) {
+  if (e.type != DT_REG) {
+    struct stat st;
+    if (e.type != DT_LNK && e.type != DT_UNKNOWN) {
+      errno = e.type == DT_DIR ? EISDIR : ENXIO;
+      return -1;
+    }
+    if (sys_->Stat(path.c_str(), st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+      return -1;
+    }
+  }
+  return sys_->Open(path.c_str(), O_RDONLY | OpenFlags, 0);
+}
+
 void DosFiles::Open(TFile& f, int recSize, bool create) {
   const char* doing = create ? "creating" : "opening";
   if (Skip()) return;
   if (!Assigned(f)) return Fail(DosError::NotAssigned, 0, doing, f.Name);
   if (IsOpen(f)) CloseHandle(f); // reopening closes first, as Turbo Pascal does
-  std::string path = Resolve(f.Name);
-  int mode = fmInOut;
-  int fd;
-  if (create) {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } else {
+  const bool readOnly = !create && FileMode == 0;
+  int access = create || FileMode == 2 ? O_RDWR : FileMode == 1 ? O_WRONLY : O_RDONLY;
+  int mode = access == O_RDONLY ? fmInput : access == O_WRONLY ? fmOutput : fmInOut;
+  std::string path;
+  int fd = -1;
+  bool fromListing = false;
+  if (readOnly && scanning_ && IsBare(f.Name)) {
+    if (!listed_) {
+      listed_ = true;
+      listedOk_ = ListDirectory(*sys_, cwd_, listing_);
+      // Temporary files a crash left are removed once, at the first scan of the run.
+      if (listedOk_ && !cleaned_) saver_.RemoveStale(*sys_, cwd_, listing_);
+      cleaned_ = true;
+    }
+    if (listedOk_) {
+      fromListing = true;
+      const DirEntry* e = FindEntry(listing_, f.Name);
+      if (!e) return Fail(DosError::FileNotFound, ENOENT, doing, f.Name);
+      path = cwd_ == "/" ? "/" + e->name : cwd_ + "/" + e->name;
+      fd = OpenListed(*e, path);
+    }
+  }
+  if (!fromListing) {
+    // The name as written first: one call when it is there.
+    path = create ? Resolve(f.Name) : JoinedAsWritten(cwd_, f.Name);
+    int flags = access | OpenFlags | (create ? O_CREAT | O_TRUNC : 0);
+    fd = path.empty() ? -1 : sys_->Open(path.c_str(), flags, 0666);
+    if (!create && (path.empty() || (fd < 0 && (errno == ENOENT || errno == ENOTDIR)))) {
+      std::string resolved = Resolve(f.Name);
+      if (resolved != path) {
+        path = resolved;
+        fd = sys_->Open(path.c_str(), flags, 0666);
+      } else if (path.empty()) {
+        errno = ENOENT;
+      }
+    }
     // File mode 2: read and write where allowed, else read only.
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && !create && FileMode == 2 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
+      fd = sys_->Open(path.c_str(), O_RDONLY | OpenFlags, 0);
       mode = fmInput;
     }
   }
   if (fd < 0) {
     int err = errno;
     int code = DosCode(err, DosError::AccessDenied);
-    if (err == ENOENT) code = MissingCode(path);
+    if (err == ENOENT) code = fromListing ? DosError::FileNotFound : MissingCode(path);
+    if (err == ENXIO) return Fail(DosError::AccessDenied, 0, doing, f.Name, "Not a regular file");
     return Fail(code, err, doing, f.Name);
   }
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return Fail(DosError::AccessDenied, EISDIR, doing, f.Name);
+  int64_t size = -1;
+  if (!fromListing) {
+    struct stat st;
+    if (sys_->Fstat(fd, st) != 0) {
+      int err = errno;
+      sys_->Close(fd);
+      return Fail(DosCode(err, DosError::AccessDenied), err, doing, f.Name);
+    }
+    if (!S_ISREG(st.st_mode)) {
+      sys_->Close(fd);
+      if (S_ISDIR(st.st_mode)) return Fail(DosError::AccessDenied, EISDIR, doing, f.Name);
+      return Fail(DosError::AccessDenied, 0, doing, f.Name, "Not a regular file");
+    }
+    if (readOnly) size = st.st_size;
   }
   handles_.Add(fd);
   f.Handle = fd;
   f.Mode = mode;
   f.RecSize = std::max(recSize, 1);
+  f.HostPath = path;
+  f.Size = size;
+  if (fromListing) {
+    // A short read of a regular file is its end: a small file is measured by reading it.
+    ahead_.resize(ReadAhead);
+    int err = 0;
+    aheadLen_ = ReadAll(*sys_, fd, ahead_.data(), ReadAhead, err);
+    aheadPos_ = 0;
+    aheadFd_ = err == 0 ? fd : -1;
+    if (err == 0 && aheadLen_ < ReadAhead) f.Size = static_cast<int64_t>(aheadLen_);
+    if (err != 0) {
+      CloseHandle(f);
+      return Fail(DosCode(err, DosError::DiskRead), err, "reading", f.Name);
+    }
+  }
 }
 
 bool DosFiles::Usable(TFile& f, int wanted, const char* doing) {
@@ -255,8 +336,18 @@ void DosFiles::Transfer(TFile& f, void* buffer, int count, int* result, bool wri
   size_t wanted = static_cast<size_t>(std::max(count, 0)) * static_cast<size_t>(f.RecSize);
   auto* bytes = static_cast<uint8_t*>(buffer);
   int err = 0;
-  size_t done =
-      writing ? WriteAll(f.Handle, bytes, wanted, err) : ReadAll(f.Handle, bytes, wanted, err);
+  size_t done = 0;
+  if (!writing && f.Handle == aheadFd_) {
+    done = std::min(wanted, aheadLen_ - aheadPos_);
+    std::copy_n(ahead_.data() + aheadPos_, done, bytes);
+    aheadPos_ += done;
+    // Past the read-ahead only when it did not reach the end.
+    if (done < wanted && aheadLen_ == ReadAhead)
+      done += ReadAll(*sys_, f.Handle, bytes + done, wanted - done, err);
+  } else {
+    done = writing ? WriteAll(*sys_, f.Handle, bytes, wanted, err)
+                   : ReadAll(*sys_, f.Handle, bytes, wanted, err);
+  }
   if (result) *result = static_cast<int>(done / static_cast<size_t>(f.RecSize));
   int fallback = writing ? DosError::DiskWrite : DosError::DiskRead;
   if (err != 0 && !(result && DiskFull(err)))
@@ -264,14 +355,16 @@ void DosFiles::Transfer(TFile& f, void* buffer, int count, int* result, bool wri
   if (!result && done < wanted) Fail(fallback, writing ? ENOSPC : 0, doing, f.Name);
 }
 
-int32_t DosFiles::FileSize(TFile& f) {
+int64_t DosFiles::FileSize(TFile& f) {
   if (Skip() || !Usable(f, 0, "sizing")) return 0;
+  if (f.Size >= 0) return f.Size / f.RecSize;
   struct stat st;
-  if (fstat(f.Handle, &st) != 0) {
+  if (sys_->Fstat(f.Handle, st) != 0) {
     Fail(DosCode(errno, DosError::DiskRead), errno, "sizing", f.Name);
     return 0;
   }
-  return static_cast<int32_t>(st.st_size / f.RecSize);
+  if (f.Mode == fmInput) f.Size = st.st_size;
+  return static_cast<int64_t>(st.st_size) / f.RecSize;
 }
 
 // The descriptor is released even while an error is kept, so no call sequence leaks it.
@@ -289,91 +382,61 @@ void DosFiles::Close(TFile& f) {
     return;
   }
   int fd = f.Handle;
+  if (fd == aheadFd_) aheadFd_ = -1;
   handles_.Remove(fd);
   f.Handle = -1;
   f.Mode = fmClosed;
   // The descriptor is gone after close() whatever it reports; EINTR is not a failure.
-  if (::close(fd) != 0 && errno != EINTR) {
+  if (sys_->Close(fd) != 0 && errno != EINTR) {
     Fail(DosCode(errno, DosError::DiskWrite), errno, "closing", f.Name);
   }
 }
 
 void DosFiles::CloseHandle(TFile& f) {
-  if (handles_.Remove(f.Handle)) ::close(f.Handle);
+  if (f.Handle == aheadFd_) aheadFd_ = -1;
+  if (handles_.Remove(f.Handle)) sys_->Close(f.Handle);
   f.Handle = -1;
   f.Mode = fmClosed;
 }
 
 void DosFiles::GetDir(int /*drive*/, std::string& dir) { dir = cwd_; }
 
-// An empty name changes nothing, as on DOS.
+// An empty name changes nothing, as on DOS. The directory kept is the real one, as the host
+// spells it, so that what is shown is where the files are.
 void DosFiles::ChDir(std::string_view dir) {
   const char* doing = "changing to";
   if (Skip() || dir.empty()) return;
-  std::string path = Resolve(dir);
+  std::string path = Resolve(WithHome(dir));
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
+  if (sys_->Stat(path.c_str(), st) != 0) {
     int err = errno;
     return Fail(err == EACCES ? DosError::AccessDenied : DosError::PathNotFound, err, doing, dir);
   }
   if (!S_ISDIR(st.st_mode)) return Fail(DosError::PathNotFound, ENOTDIR, doing, dir);
-  if (faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) {
+  // The slot scan must be able to list it, too.
+  if (sys_->Access(path.c_str(), X_OK | R_OK) != 0) {
     return Fail(DosError::AccessDenied, errno, doing, dir);
   }
-  cwd_ = path;
+  std::string real = sys_->RealPath(path.c_str());
+  if (real.empty()) return Fail(DosError::PathNotFound, errno, doing, dir);
+  cwd_ = real;
 }
 
-std::string DosFiles::Resolve(std::string_view name) const { return ResolveDosPath(cwd_, name); }
-
-int DosFiles::SaveFailed(int code, int err, std::string_view name) {
-  Fail(code, err, "saving", name);
-  return code;
-}
+std::string DosFiles::Resolve(std::string_view name) { return ResolveDosPath(*sys_, cwd_, name); }
 
 int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size) {
+  trouble_ = SaveTrouble::None;
   if (Skip()) return kept_;
-  std::string target = Resolve(name);
-  struct stat st;
-  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Replace what the link points to and keep the link.
-    char* real = realpath(target.c_str(), nullptr);
-    if (!real) return SaveFailed(DosCode(errno, DosError::AccessDenied), errno, name);
-    target = real;
-    std::free(real);
+  SaveResult r = saver_.Replace(
+      *sys_, JoinedAsWritten(cwd_, name), [&] { return Resolve(name); }, data,
+      static_cast<size_t>(std::max(size, 0)));
+  for (const std::string& note : r.notes) core_.host.ErrorLine(note);
+  if (r.error == 0) return 0;
+  trouble_ = r.trouble;
+  int code = r.error == ENOENT ? DosError::PathNotFound : DosCode(r.error, DosError::DiskWrite);
+  if (!check_) {
+    core_.host.ErrorLine("Cannot save " + r.path + ": " + std::strerror(r.error));
   }
-  bool exists = stat(target.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) {
-    int err = errno;
-    return SaveFailed(DosCode(err, DosError::AccessDenied), err, name);
-  }
-  if (exists && S_ISDIR(st.st_mode)) return SaveFailed(DosError::AccessDenied, EISDIR, name);
-
-  size_t slash = target.rfind('/');
-  std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
-  std::string temp;
-  int fd = CreateTemporary(dir, target.substr(slash + 1), temp);
-  if (fd < 0) {
-    int err = errno;
-    int code = err == ENOENT ? DosError::PathNotFound : DosCode(err, DosError::DiskWrite);
-    return SaveFailed(code, err, name);
-  }
-  if (exists) {
-    // Owner first: changing it clears set-id bits. Either may be refused; the save goes on.
-    [[maybe_unused]] int owned = fchown(fd, st.st_uid, st.st_gid);
-    [[maybe_unused]] int moded = fchmod(fd, st.st_mode & 07777);
-  }
-  int err = 0;
-  size_t wanted = static_cast<size_t>(std::max(size, 0));
-  size_t done = WriteAll(fd, data, wanted, err);
-  if (err == 0 && done < wanted) err = ENOSPC;
-  if (err == 0 && fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-  if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp.c_str());
-    int code = err == ENOENT ? DosError::PathNotFound : DosCode(err, DosError::DiskWrite);
-    return SaveFailed(code, err, name);
-  }
-  SyncDirectory(dir);
-  return 0;
+  Fail(code, r.error, "saving", name);
+  return code;
 }

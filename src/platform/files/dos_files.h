@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../core.h"
+#include "directory_listing.h"
 #include "open_handles.h"
+#include "safe_save.h"
+#include "sys_calls.h"
 
 // DOS error codes as IOResult and run-time errors report them.
 namespace DosError {
@@ -20,20 +24,33 @@ struct TFile {
   int Handle = -1;  // host descriptor while open
   int Mode = 0;     // closed, input, output or both (implementer's encoding)
   int RecSize = 128;
+  std::string HostPath; // the host file it was opened on
+  int64_t Size = -1;    // bytes, once known for a file open for reading only
 };
 
 // Turbo Pascal's untyped files and directories on the host's file system. Names resolve
 // case-insensitively, component by component, on case-sensitive hosts. With the I/O check
 // on, an error ends the program (after closing the window, with one line on standard error
 // naming the code, the file and the system's reason); with it off, the first error is kept for
-// IOResult, and I/O calls do nothing until it has been read.
+// IOResult, and I/O calls do nothing until it has been read. Only regular files are opened,
+// and never in a way that can block.
 class DosFiles {
 public:
   explicit DosFiles(PlatformCore& core);
 
+  // The system calls every operation goes through; a test's double may stand in.
+  void UseSysCalls(SysCalls& calls) { sys_ = &calls; }
+
+  // What Reset opens a file for: 0 reading, 1 writing, 2 both where allowed (the default).
+  int FileMode = 2;
+
   void SetIOCheck(bool on); // {$I+} / {$I-}
   bool IOCheck() const;
   int IOResult(); // returns and clears the kept error
+  // Writes the kept error's line to standard error, as a halt would; the error stays kept.
+  void ReportKept();
+  // The system's errno behind the last failure, 0 when it was the layer's own.
+  int LastSystemError() const { return lastErrno_; }
 
   void Assign(TFile& f, std::string_view name);
   void Reset(TFile& f, int recSize = 128);
@@ -43,42 +60,64 @@ public:
   void BlockRead(TFile& f, void* buffer, int count, int& result);
   void BlockWrite(TFile& f, const void* buffer, int count);
   void BlockWrite(TFile& f, const void* buffer, int count, int& result);
-  int32_t FileSize(TFile& f); // in records
+  int64_t FileSize(TFile& f); // in records
   void Close(TFile& f);
 
-  // The current directory in the host's own form, without a final separator except for a
-  // root. `drive` is accepted and ignored (0 = current).
+  // The current directory in the host's own form, free of links, without a final separator
+  // except for a root. `drive` is accepted and ignored (0 = current).
   void GetDir(int drive, std::string& dir);
+  // "~" and "~/" at the start stand for the home directory.
   void ChDir(std::string_view dir);
 
-  // Replaces the file `name` with `size` bytes without ever leaving it damaged: writes a
-  // temporary file in the same directory, flushes it to disk, gives it the old file's
-  // permissions and renames it over the old file (through a symbolic link to its target).
-  // On failure the old file is untouched and the temporary file removed. Returns 0 or a DOS
-  // error code; runs under the I/O check like the other calls.
+  // Between these, bare names read for input resolve from one listing of the current
+  // directory, taken at the first of them, and a small file is read whole at its opening: a
+  // scan of many names costs one listing and three calls a file.
+  void BeginScan();
+  void EndScan();
+
+  // Replaces the file `name` with `size` bytes without ever leaving it damaged and keeping it
+  // the file it was (see SafeSaver). Returns 0 or a DOS error code; runs under the I/O check
+  // like the other calls. With the check off a failure also writes one line on standard error
+  // with the file's path and the system's message; LastSaveTrouble says why in a user's terms.
   int ReplaceFile(std::string_view name, const uint8_t* data, int size);
+  SaveTrouble LastSaveTrouble() const { return trouble_; }
 
   // The host path a DOS-style name resolves to (relative names against the current
   // directory, each component matched case-insensitively when there is exactly one match).
-  std::string Resolve(std::string_view name) const;
+  std::string Resolve(std::string_view name);
 
 private:
   // True when an error is kept and the call must do nothing; halts first with the check on.
   bool Skip();
   // Records an error (`err` is the system's errno, 0 when the failure is DOS's own): halts with
   // the check on, keeps it for IOResult with the check off.
-  void Fail(int code, int err, const char* doing, std::string_view name);
+  void Fail(int code, int err, const char* doing, std::string_view name,
+            const char* reason = nullptr);
   void Open(TFile& f, int recSize, bool create);
+  // Opens `path` for a scan from the listing; -1 with errno when it is not a regular file.
+  int OpenListed(const DirEntry& e, const std::string& path);
   // Checks that `f` is open in a mode that includes `wanted`; reports the error otherwise.
   bool Usable(TFile& f, int wanted, const char* doing);
   void Transfer(TFile& f, void* buffer, int count, int* result, bool writing);
   void CloseHandle(TFile& f);
-  int SaveFailed(int code, int err, std::string_view name);
+  int MissingCode(const std::string& path);
 
   PlatformCore& core_;
+  HostSysCalls hostCalls_;
+  SysCalls* sys_ = &hostCalls_;
   bool check_ = true;
   int kept_ = 0;
+  int lastErrno_ = 0;
   std::string keptLine_; // the error line a later halt reports for the kept error
   std::string cwd_;
   OpenHandles handles_;
+  SafeSaver saver_;
+  SaveTrouble trouble_ = SaveTrouble::None;
+
+  // The scan's listing and the read-ahead of the one file open in it.
+  bool scanning_ = false, listed_ = false, listedOk_ = false, cleaned_ = false;
+  std::vector<DirEntry> listing_;
+  std::vector<uint8_t> ahead_;
+  int aheadFd_ = -1;
+  size_t aheadLen_ = 0, aheadPos_ = 0;
 };

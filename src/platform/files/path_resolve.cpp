@@ -1,20 +1,10 @@
 #include "path_resolve.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include <vector>
+
+#include "directory_listing.h"
 
 namespace {
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string Joined(const std::string& dir, std::string_view component) {
   std::string path = dir;
@@ -31,40 +21,58 @@ void DropLast(std::string& path) {
     path.erase(slash);
 }
 
-// The entry of `dir` that `component` names, or the component itself when none or several do.
-std::string Matching(const std::string& dir, std::string_view component) {
-  // The exact name is taken without reading the directory (a listing would agree).
-  struct stat st;
-  if (lstat(Joined(dir, component).c_str(), &st) == 0) return std::string(component);
-  DIR* d = opendir(dir.c_str());
-  if (!d) return std::string(component);
-  std::string found;
-  int matches = 0;
-  while (const dirent* e = readdir(d)) {
-    if (SameIgnoringAsciiCase(e->d_name, component) && ++matches == 1) found = e->d_name;
-  }
-  closedir(d);
-  return matches == 1 ? found : std::string(component);
-}
-
-} // namespace
-
-std::string ResolveDosPath(std::string_view cwd, std::string_view name) {
-  std::string path = !name.empty() && name[0] == '/' ? std::string("/") : std::string(cwd);
-  if (path.empty()) path = "/";
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+std::vector<std::string_view> Components(std::string_view name) {
+  std::vector<std::string_view> parts;
   size_t pos = 0;
   while (pos <= name.size()) {
     size_t end = name.find('/', pos);
     if (end == std::string_view::npos) end = name.size();
-    std::string_view component = name.substr(pos, end - pos);
+    std::string_view part = name.substr(pos, end - pos);
+    if (!part.empty() && part != ".") parts.push_back(part);
     pos = end + 1;
-    if (component.empty() || component == ".") continue;
-    if (component == "..") {
+  }
+  return parts;
+}
+
+std::string Start(std::string_view cwd, std::string_view name) {
+  std::string path = !name.empty() && name[0] == '/' ? std::string("/") : std::string(cwd);
+  if (path.empty()) path = "/";
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+} // namespace
+
+std::string JoinedAsWritten(std::string_view cwd, std::string_view name) {
+  std::string path = Start(cwd, name);
+  for (std::string_view part : Components(name)) {
+    if (part == "..") return {};
+    path = Joined(path, part);
+  }
+  return path;
+}
+
+std::string ResolveDosPath(SysCalls& sys, std::string_view cwd, std::string_view name) {
+  std::string exact = JoinedAsWritten(cwd, name);
+  struct stat st;
+  if (!exact.empty() && sys.Lstat(exact.c_str(), st) == 0) return exact;
+
+  std::string path = Start(cwd, name);
+  bool missing = false; // once a component is not there, the rest stays as written
+  std::vector<DirEntry> entries;
+  for (std::string_view part : Components(name)) {
+    if (part == "..") {
+      if (!missing) {
+        std::string real = sys.RealPath(path.c_str());
+        if (!real.empty()) path = real;
+      }
       DropLast(path);
       continue;
     }
-    path = Joined(path, Matching(path, component));
+    const DirEntry* e = nullptr;
+    if (!missing && ListDirectory(sys, path, entries)) e = FindEntry(entries, part);
+    path = Joined(path, e ? std::string_view(e->name) : part);
+    missing = !e;
   }
   return path;
 }

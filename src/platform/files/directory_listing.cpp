@@ -1,0 +1,69 @@
+#include "directory_listing.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+
+namespace {
+
+// Layout of one record of getdents64.
+struct Dirent64 {
+  ino64_t d_ino;
+  off64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[];
+};
+
+} // namespace
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool ListOpenDirectory(SysCalls& sys, int fd, std::vector<DirEntry>& entries) {
+  entries.clear();
+  alignas(8) char buffer[32768];
+  for (;;) {
+    ssize_t got = sys.GetDents(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const Dirent64*>(buffer + at);
+      if (e->d_reclen == 0) break;
+      at += e->d_reclen;
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      entries.push_back({e->d_name, e->d_type});
+    }
+  }
+}
+
+bool ListDirectory(SysCalls& sys, const std::string& dir, std::vector<DirEntry>& entries) {
+  int fd = sys.Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool ok = ListOpenDirectory(sys, fd, entries);
+  int error = errno;
+  sys.Close(fd);
+  errno = error;
+  return ok;
+}
+
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view name) {
+  const DirEntry* found = nullptr;
+  int matches = 0;
+  for (const DirEntry& e : entries) {
+    if (e.name == name) return &e;
+    if (SameIgnoringAsciiCase(e.name, name) && ++matches == 1) found = &e;
+  }
+  return matches == 1 ? found : nullptr;
+}

@@ -1,0 +1,95 @@
+#include "failing_sys_calls.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+void FailingSysCalls::Arm(int n, int error, Fault fault, const char* only) {
+  n_ = n;
+  only_ = only ? only : "";
+  counted_ = 0;
+  error_ = error;
+  fault_ = fault;
+  count_ = 0;
+  fired_ = false;
+  log_.clear();
+}
+
+bool FailingSysCalls::Fails(const char* name) {
+  ++count_;
+  log_.emplace_back(name);
+  bool counted = only_.empty() || only_ == name;
+  if (counted) ++counted_;
+  if (!counted || n_ <= 0 || fault_ == Fault::Short) return false;
+  bool fails = counted_ == n_ || (fault_ == Fault::Stop && counted_ > n_);
+  if (fails) {
+    fired_ = true;
+    errno = error_;
+  }
+  return fails;
+}
+
+bool FailingSysCalls::ShortNow() {
+  if (fault_ != Fault::Short || counted_ != n_) return false;
+  fired_ = true;
+  return true;
+}
+
+int FailingSysCalls::Open(const char* path, int flags, mode_t mode) {
+  return Fails("open") ? -1 : host_.Open(path, flags, mode);
+}
+int FailingSysCalls::Close(int fd) {
+  // A failed close still releases the descriptor, as the kernel's does.
+  if (Fails("close")) {
+    int error = errno;
+    host_.Close(fd);
+    errno = error;
+    return -1;
+  }
+  return host_.Close(fd);
+}
+ssize_t FailingSysCalls::Read(int fd, void* buffer, size_t count) {
+  return Fails("read") ? -1 : host_.Read(fd, buffer, count);
+}
+ssize_t FailingSysCalls::Write(int fd, const void* buffer, size_t count) {
+  if (Fails("write")) return -1;
+  return host_.Write(fd, buffer, ShortNow() && count > 1 ? count / 2 : count);
+}
+ssize_t FailingSysCalls::PWrite(int fd, const void* buffer, size_t count, off_t offset) {
+  if (Fails("pwrite")) return -1;
+  return host_.PWrite(fd, buffer, ShortNow() && count > 1 ? count / 2 : count, offset);
+}
+int FailingSysCalls::Fstat(int fd, struct stat& st) {
+  return Fails("fstat") ? -1 : host_.Fstat(fd, st);
+}
+int FailingSysCalls::Stat(const char* path, struct stat& st) {
+  return Fails("stat") ? -1 : host_.Stat(path, st);
+}
+int FailingSysCalls::Lstat(const char* path, struct stat& st) {
+  return Fails("lstat") ? -1 : host_.Lstat(path, st);
+}
+int FailingSysCalls::Fsync(int fd) { return Fails("fsync") ? -1 : host_.Fsync(fd); }
+int FailingSysCalls::Ftruncate(int fd, off_t size) {
+  return Fails("ftruncate") ? -1 : host_.Ftruncate(fd, size);
+}
+int FailingSysCalls::Fchmod(int fd, mode_t mode) {
+  return Fails("fchmod") ? -1 : host_.Fchmod(fd, mode);
+}
+int FailingSysCalls::Fchown(int fd, uid_t uid, gid_t gid) {
+  return Fails("fchown") ? -1 : host_.Fchown(fd, uid, gid);
+}
+int FailingSysCalls::Rename(const char* from, const char* to) {
+  return Fails("rename") ? -1 : host_.Rename(from, to);
+}
+int FailingSysCalls::Link(const char* from, const char* to) {
+  return Fails("link") ? -1 : host_.Link(from, to);
+}
+int FailingSysCalls::Unlink(const char* path) { return Fails("unlink") ? -1 : host_.Unlink(path); }
+ssize_t FailingSysCalls::GetDents(int fd, void* buffer, size_t count) {
+  return Fails("getdents") ? -1 : host_.GetDents(fd, buffer, count);
+}
+int FailingSysCalls::Access(const char* path, int mode) {
+  return Fails("access") ? -1 : host_.Access(path, mode);
+}
+std::string FailingSysCalls::RealPath(const char* path) {
+  return Fails("realpath") ? std::string() : host_.RealPath(path);
+}
