@@ -435,8 +435,9 @@ int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size) 
   trouble_ = r.trouble;
   int code = r.error == ENOENT ? DosError::PathNotFound : DosCode(r.error, DosError::DiskWrite);
   if (!check_) {
-    core_.host.ErrorLine("Cannot save " + r.path + ": " + std::strerror(r.error));
+    core_.host.ErrorLine("Cannot save " + r.path + ": " +
+                         (r.message.empty() ? std::strerror(r.error) : r.message));
   }
-  Fail(code, r.error, "saving", name);
+  Fail(code, r.error, "saving", name, r.message.empty() ? nullptr : r.message.c_str());
   return code;
 }

@@ -24,7 +24,8 @@ SaveTrouble TroubleOf(int err) {
   case EROFS: return SaveTrouble::DirectoryReadOnly;
   case ENOENT:
   case ENOTDIR:
-  case EISDIR: return SaveTrouble::FileGone;
+  case EISDIR:
+  case ENXIO: return SaveTrouble::FileGone;
   default: return SaveTrouble::Other;
   }
 }
@@ -164,7 +165,11 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     if (r.path.empty()) return failed(errno, TroubleOf(errno));
     if (sys.Stat(r.path.c_str(), st) != 0) return failed(errno, TroubleOf(errno));
   }
-  if (exists && !S_ISREG(st.st_mode)) return failed(EISDIR, SaveTrouble::FileGone);
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A directory, a FIFO or a device where the file was: never opened, never replaced.
+    if (!S_ISDIR(st.st_mode)) r.message = "Not a regular file";
+    return failed(S_ISDIR(st.st_mode) ? EISDIR : ENXIO, SaveTrouble::FileGone);
+  }
   if (exists && !WritableByUs(st)) return failed(EACCES, SaveTrouble::FileReadOnly);
 
   const std::string& target = r.path;

@@ -18,6 +18,7 @@ struct SaveResult {
   int error = 0; // errno of the failure, 0 when the file was replaced
   SaveTrouble trouble = SaveTrouble::None;
   std::string path;               // the file written (a link's target)
+  std::string message;            // what to say instead of the errno's text, if anything
   std::vector<std::string> notes; // lines for standard error: what went wrong besides
 };
 

@@ -1,0 +1,209 @@
+// The safe save in the situations a user meets: what is on disk afterwards (bytes, mode,
+// owner, links, the backup, nothing left behind) and what the user is told.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/failing_sys_calls.h"
+#include "platform/headless/headless_host.h"
+#include "platform/platform.h"
+#include "support/as_nobody.h"
+#include "support/game_dir.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+namespace fs = std::filesystem;
+constexpr uid_t Nobody = 65534;
+
+const std::string Old = "old bytes of the game";
+const std::string New = "new bytes";
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st;
+}
+
+// One save of New over PIRATES1.SAV in `dir`; the reason it gives.
+SaveTrouble Save(const std::string& dir, SysCalls* calls = nullptr,
+                 std::vector<std::string>* lines = nullptr) {
+  HeadlessHost host;
+  Platform p(host);
+  if (calls) p.UseSysCalls(*calls);
+  p.SetIOCheck(false);
+  p.ChDir(dir);
+  p.IOResult();
+  int code = p.ReplaceFile("PIRATES1.SAV", reinterpret_cast<const uint8_t*>(New.data()),
+                           static_cast<int>(New.size()));
+  p.IOResult();
+  if (lines) *lines = host.ErrorLines();
+  return code == 0 ? SaveTrouble::None : p.LastSaveTrouble();
+}
+
+class SaveSituations : public testing::Test {
+protected:
+  void SetUp() override {
+    chmod(dir.Path().c_str(), 0755); // so that "nobody" can reach it
+    save = dir.File("PIRATES1.SAV");
+    WriteFile(save, Old);
+    chmod(save.c_str(), 0640);
+  }
+  GameDir dir;
+  std::string save;
+};
+
+TEST_F(SaveSituations, NormallyTheFileIsReplacedWhole) {
+  WriteFile(dir.File("PIRATES1.BAK"), "an older backup");
+  ino_t before = StatOf(save).st_ino;
+  HeadlessHost host;
+  Platform p(host);
+  p.ChDir(dir.Path());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(New.data());
+  EXPECT_EQ(p.ReplaceFile("PIRATES1.SAV", bytes, 3), 0);
+  EXPECT_EQ(p.ReplaceFile("PIRATES1.SAV", bytes, static_cast<int>(New.size())), 0);
+  EXPECT_EQ(ReadFile(save), New);
+  EXPECT_NE(StatOf(save).st_ino, before) << "a new file renamed over the old one";
+  EXPECT_EQ(StatOf(save).st_mode & 07777, 0640u);
+  EXPECT_EQ(StatOf(save).st_nlink, 1u);
+  // The backup is the file as it was before the run's first save, replacing an older one.
+  EXPECT_EQ(ReadFile(dir.File("PIRATES1.BAK")), Old);
+  EXPECT_EQ(dir.List(), (Names{"PIRATES1.BAK", "PIRATES1.SAV"}));
+  EXPECT_TRUE(host.ErrorLines().empty());
+}
+
+TEST_F(SaveSituations, AFileWithOtherLinksIsWrittenInPlace) {
+  fs::create_hard_link(save, dir.File("linked.sav"));
+  ino_t before = StatOf(save).st_ino;
+  EXPECT_EQ(Save(dir.Path()), SaveTrouble::None);
+  EXPECT_EQ(StatOf(save).st_ino, before);
+  EXPECT_EQ(StatOf(save).st_nlink, 2u);
+  EXPECT_EQ(ReadFile(dir.File("linked.sav")), New) << "both names still show one file";
+  EXPECT_EQ(ReadFile(dir.File("PIRATES1.BAK")), Old);
+  EXPECT_EQ(StatOf(dir.File("PIRATES1.BAK")).st_nlink, 1u) << "a copy, not a third link";
+  EXPECT_EQ(dir.List(), (Names{"PIRATES1.BAK", "PIRATES1.SAV", "linked.sav"}));
+}
+
+TEST_F(SaveSituations, SomeoneElsesFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to someone else";
+  ASSERT_EQ(chown(save.c_str(), Nobody, Nobody), 0);
+  EXPECT_EQ(Save(dir.Path()), SaveTrouble::None);
+  EXPECT_EQ(ReadFile(save), New);
+  EXPECT_EQ(StatOf(save).st_uid, Nobody);
+  EXPECT_EQ(StatOf(save).st_gid, Nobody);
+  EXPECT_EQ(StatOf(save).st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.List(), (Names{"PIRATES1.BAK", "PIRATES1.SAV"}));
+}
+
+TEST_F(SaveSituations, OnlyOurOwnStaleTemporaryFilesAreRemoved) {
+  auto make = [&](const std::string& name, bool old) {
+    WriteFile(dir.File(name), "x");
+    auto when =
+        fs::file_time_type::clock::now() + (old ? -std::chrono::hours(1) : std::chrono::hours(1));
+    fs::last_write_time(dir.File(name), when);
+  };
+  make(".PIRATES1.SAV.Ab12Cd", true);  // ours, from a crash: removed
+  make(".pirates3.bak.zz99ZZ", true);  // ours, another spelling: removed
+  make(".PIRATES1.SAV.Young1", false); // ours but younger than the run: another run's
+  make(".PIRATES1.SAV.Ab12C", true);   // not our length
+  make(".PIRATES1.SAV.Ab-2Cd", true);  // not our letters
+  make(".NOTOURS1.SAV.Ab12Cd", true);  // not our prefix
+  fs::create_directory(dir.File(".PIRATES2.SAV.Dir123"));
+  EXPECT_EQ(Save(dir.Path()), SaveTrouble::None);
+  EXPECT_EQ(dir.List(), (Names{".NOTOURS1.SAV.Ab12Cd", ".PIRATES1.SAV.Ab-2Cd",
+                               ".PIRATES1.SAV.Ab12C", ".PIRATES1.SAV.Young1",
+                               ".PIRATES2.SAV.Dir123", "PIRATES1.BAK", "PIRATES1.SAV"}));
+}
+
+// What the user meets, each with the reason shown and the file as it was or as saved.
+TEST_F(SaveSituations, FailuresSayWhyAndLeaveTheFileAsItWas) {
+  struct Case {
+    const char* situation;
+    std::function<void(GameDir&, const std::string&)> setUp;
+    bool unprivileged; // run as "nobody"
+    SaveTrouble trouble;
+    std::string bytes; // what PIRATES1.SAV holds afterwards
+    Names entries;
+  } cases[] = {
+      {"a read-only directory, the file writable: written in place",
+       [](GameDir&, const std::string& f) { chown(f.c_str(), Nobody, Nobody); },
+       true,
+       SaveTrouble::None,
+       New,
+       {"PIRATES1.SAV"}},
+      {"the file read-only",
+       [](GameDir& d, const std::string& f) {
+         chmod(d.Path().c_str(), 0777);
+         chown(f.c_str(), Nobody, Nobody);
+         chmod(f.c_str(), 0444);
+       },
+       true,
+       SaveTrouble::FileReadOnly,
+       Old,
+       {"PIRATES1.SAV"}},
+      {"a group-writable file of someone else: in place, owner kept",
+       [](GameDir& d, const std::string& f) {
+         chmod(d.Path().c_str(), 0777);
+         chown(f.c_str(), 0, Nobody);
+         chmod(f.c_str(), 0664);
+       },
+       true,
+       SaveTrouble::None,
+       New,
+       {"PIRATES1.BAK", "PIRATES1.SAV"}},
+      {"a read-only directory and no file",
+       [](GameDir&, const std::string& f) { unlink(f.c_str()); },
+       true,
+       SaveTrouble::DirectoryReadOnly,
+       "",
+       {}},
+      {"a directory where the file was",
+       [](GameDir&, const std::string& f) {
+         unlink(f.c_str());
+         fs::create_directory(f);
+       },
+       false,
+       SaveTrouble::FileGone,
+       "",
+       {"PIRATES1.SAV"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.situation);
+    GameDir d;
+    chmod(d.Path().c_str(), 0755);
+    std::string f = d.File("PIRATES1.SAV");
+    WriteFile(f, Old);
+    chmod(f.c_str(), 0644);
+    c.setUp(d, f);
+    ino_t inode = StatOf(f).st_ino;
+    int trouble = c.unprivileged ? AsNobody([&] { return static_cast<int>(Save(d.Path())); })
+                                 : static_cast<int>(Save(d.Path()));
+    if (trouble < 0) {
+      ADD_FAILURE() << "no unprivileged user to run as";
+      continue;
+    }
+    EXPECT_EQ(trouble, static_cast<int>(c.trouble));
+    if (fs::is_regular_file(f)) {
+      EXPECT_EQ(ReadFile(f), c.bytes);
+      EXPECT_EQ(StatOf(f).st_ino, inode) << "the same file";
+    }
+    EXPECT_EQ(d.List(), c.entries);
+    chmod(d.Path().c_str(), 0755);
+  }
+}
+
+TEST_F(SaveSituations, AFullDiskLeavesTheOldFileAndSaysSo) {
+  FailingSysCalls full;
+  full.Arm(1, ENOSPC, FailingSysCalls::Fault::Stop, "write");
+  std::vector<std::string> lines;
+  EXPECT_EQ(Save(dir.Path(), &full, &lines), SaveTrouble::DiskFull);
+  EXPECT_EQ(ReadFile(save), Old);
+  EXPECT_EQ(dir.List(), Names{"PIRATES1.SAV"});
+  EXPECT_EQ(lines, Names{"Cannot save " + save + ": No space left on device"});
+}
+
+} // namespace
