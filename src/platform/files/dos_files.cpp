@@ -282,10 +282,15 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
   f.HostPath = path;
   f.Size = size;
   if (fromListing) {
-    // A short read of a regular file is its end: a small file is measured by reading it.
+    // One read: a short read of a regular file is its end, so a small file is measured by
+    // reading it. (Were it ever cut short otherwise, the scan would only list one file less.)
     ahead_.resize(ReadAhead);
     int err = 0;
-    aheadLen_ = ReadAll(*sys_, fd, ahead_.data(), ReadAhead, err);
+    ssize_t got;
+    do got = sys_->Read(fd, ahead_.data(), ReadAhead);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) err = errno;
+    aheadLen_ = got < 0 ? 0 : static_cast<size_t>(got);
     aheadPos_ = 0;
     aheadFd_ = err == 0 ? fd : -1;
     if (err == 0 && aheadLen_ < ReadAhead) f.Size = static_cast<int64_t>(aheadLen_);

@@ -1,0 +1,213 @@
+// Every system call of a load, a save and a slot scan made to fail in turn, in every way a
+// disk fails: the editor runs on, says so, and the file on disk is the old one or the new one.
+// Also the number of calls that a scan and a save make.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/files/failing_sys_calls.h"
+#include "support/program_run.h"
+#include "support/saves.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Fault = FailingSysCalls::Fault;
+
+struct Way {
+  const char* name;
+  int error;
+  Fault fault;
+};
+const Way Ways[] = {{"ENOSPC", ENOSPC, Fault::Once},
+                    {"EIO", EIO, Fault::Once},
+                    {"EACCES", EACCES, Fault::Once},
+                    {"EINTR", EINTR, Fault::Once},
+                    {"short write", 0, Fault::Short}};
+
+bool IsTemporary(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
+class FileFaults : public testing::Test {
+protected:
+  void SetUp() override {
+    WriteSlot(dir, 0, SmallGame("Ned Colder", 7000, 1));
+    WriteSlot(dir, 3, SmallGame("Isa Marin", 7400, 2));
+    dir.Write("PIRATES.HOF", BuildHallOfFame({{"Amos Keel", "Duke", 7}, {"Kit", "X", 9}}));
+    old = dir.Read(SlotName(0));
+    edited = old;
+    ++edited[398];
+  }
+  TGameStore& Store() { return run->program->Store; }
+
+  // One run: load slot 0, then `act` with the calls armed by `arm`, then leave.
+  void RunWith(const std::function<void()>& arm, const std::function<void(Script&)>& act, bool edit,
+               std::vector<std::string>* errors = nullptr) {
+    Script s = Started();
+    s.Key('0').Check([&, edit] {
+      if (edit) {
+        Store().SetByte(398, static_cast<uint8_t>(Store().Byte(398) + 1));
+        Store().Modified = true;
+      }
+      run->platform.UseSysCalls(calls);
+      arm();
+    });
+    act(s);
+    s.Check([&] { calls.Arm(0, 0); }).Key(' ').Key('X').Key('N').Key(' ').Key(' ');
+    ProgramRun r(dir.Path(), std::move(s));
+    run = &r;
+    EXPECT_EQ(r.Run(), 0);
+    if (errors) *errors = r.host.ErrorLines();
+  }
+
+  GameDir dir;
+  FailingSysCalls calls;
+  ProgramRun* run = nullptr;
+  std::vector<uint8_t> old, edited;
+};
+
+TEST_F(FileFaults, EveryCallOfASaveOnTheRenamePath) {
+  int count = 0;
+  RunWith([&] { calls.Arm(0, 0); },
+          [&](Script& s) { s.Key('S').Check([&] { count = calls.Count(); }); }, true);
+  ASSERT_GT(count, 8);
+  for (const Way& way : Ways) {
+    for (int n = 1; n <= count; ++n) {
+      SetUp();
+      for (const std::string& name : dir.List())
+        if (name == "PIRATES0.BAK") fs::remove(dir.File(name));
+      bool modified = false;
+      std::vector<std::string> errors;
+      RunWith([&] { calls.Arm(n, way.error, way.fault); },
+              [&](Script& s) { s.Key('S').Check([&] { modified = Store().IsModified(); }); }, true,
+              &errors);
+      SCOPED_TRACE(std::string(way.name) + " at call " + std::to_string(n) + ": " +
+                   (calls.Log().size() >= static_cast<size_t>(n) ? calls.Log()[n - 1] : ""));
+      std::vector<uint8_t> now = dir.Read(SlotName(0));
+      EXPECT_TRUE(now == old || now == edited) << "the old file or the new one, whole";
+      if (modified) {
+        EXPECT_EQ(now, old) << "a failed save left the file alone";
+        EXPECT_FALSE(errors.empty()) << "and said so";
+      }
+      for (const std::string& name : dir.List()) EXPECT_FALSE(IsTemporary(name)) << name;
+      if (dir.Exists("PIRATES0.BAK")) {
+        EXPECT_EQ(dir.Read("PIRATES0.BAK"), old);
+      }
+    }
+  }
+}
+
+TEST_F(FileFaults, EveryCallOfASaveInPlace) {
+  fs::create_hard_link(dir.File(SlotName(0)), dir.File("other name"));
+  int count = 0;
+  RunWith([&] { calls.Arm(0, 0); },
+          [&](Script& s) { s.Key('S').Check([&] { count = calls.Count(); }); }, true);
+  ASSERT_GT(count, 8);
+  for (const Way& way : Ways) {
+    for (int n = 1; n <= count; ++n) {
+      WriteFile(dir.File(SlotName(0)), std::string(old.begin(), old.end()));
+      fs::remove(dir.File("PIRATES0.BAK"));
+      RunWith([&] { calls.Arm(n, way.error, way.fault); }, [&](Script& s) { s.Key('S'); }, true);
+      SCOPED_TRACE(std::string(way.name) + " at call " + std::to_string(n));
+      std::vector<uint8_t> now = dir.Read(SlotName(0));
+      bool backedUp = dir.Exists("PIRATES0.BAK") && dir.Read("PIRATES0.BAK") == old;
+      EXPECT_TRUE(now == old || now == edited || backedUp);
+      EXPECT_EQ(fs::hard_link_count(dir.File(SlotName(0))), 2u);
+      for (const std::string& name : dir.List()) EXPECT_FALSE(IsTemporary(name)) << name;
+    }
+  }
+}
+
+TEST_F(FileFaults, ASaveStoppedHalfWayIsCleanedUpByTheNextRun) {
+  for (int n = 1; n <= 12; ++n) {
+    SCOPED_TRACE("stopped at call " + std::to_string(n));
+    SetUp();
+    RunWith([&] { calls.Arm(n, EIO, Fault::Stop); }, [&](Script& s) { s.Key('S'); }, true);
+    std::vector<uint8_t> now = dir.Read(SlotName(0));
+    EXPECT_TRUE(now == old || now == edited);
+    // The next run starts by removing what the stopped one left.
+    RunWith([&] { calls.Arm(0, 0); }, [](Script&) {}, false);
+    for (const std::string& name : dir.List()) EXPECT_FALSE(IsTemporary(name)) << name;
+  }
+}
+
+TEST_F(FileFaults, EveryCallOfALoadAndOfAScan) {
+  int loadCalls = 0, scanCalls = 0;
+  auto load = [&](Script& s) { s.Key('3').Check([&] { loadCalls = calls.Count(); }); };
+  // Back from the hall of fame the main screen scans the directory again.
+  auto scan = [&](Script& s) { s.Key('F').Key(' ').Check([&] { scanCalls = calls.Count(); }); };
+  RunWith([&] { calls.Arm(0, 0); }, load, false);
+  RunWith([&] { calls.Arm(0, 0); }, scan, false);
+  ASSERT_GE(loadCalls, 4);
+  ASSERT_GE(scanCalls, 10);
+  const auto slot3 = dir.Read(SlotName(3));
+  for (const Way& way : Ways) {
+    for (int n = 1; n <= loadCalls; ++n) {
+      SCOPED_TRACE(std::string(way.name) + " at load call " + std::to_string(n));
+      RunWith([&] { calls.Arm(n, way.error, way.fault); },
+              [&](Script& s) {
+                s.Key('3').Check([&] {
+                  const TGameStore& st = Store();
+                  if (st.CaptainName() == "Isa Marin") {
+                    EXPECT_EQ(st.LoadedSize, slot3.size());
+                    EXPECT_TRUE(std::equal(slot3.begin(), slot3.end(), st.Image.begin()));
+                  } else {
+                    EXPECT_EQ(st.CaptainName(), "Ned Colder") << "or the store as it was";
+                    EXPECT_EQ(st.LoadedSize, old.size());
+                  }
+                });
+              },
+              false);
+    }
+    for (int n = 1; n <= scanCalls; ++n) {
+      SCOPED_TRACE(std::string(way.name) + " at scan call " + std::to_string(n));
+      RunWith([&] { calls.Arm(n, way.error, way.fault); },
+              [&](Script& s) {
+                s.Key('F').Key(' ').Check([&] {
+                  const TGameStore& st = Store();
+                  if (st.SlotUsed(0)) {
+                    EXPECT_EQ(st.SlotCaptain[0], "Ned Colder");
+                  }
+                  if (st.SlotUsed(3)) {
+                    EXPECT_EQ(st.SlotCaptain[3], "Isa Marin");
+                  }
+                  for (int k : {1, 2, 4, 5, 6, 7, 8, 9}) EXPECT_FALSE(st.SlotUsed(k));
+                  EXPECT_TRUE(st.FameCount == 0 || (st.FameCount == 2 && st.Fame[1].Name == "Kit"));
+                });
+              },
+              false);
+    }
+  }
+  EXPECT_EQ(dir.Read(SlotName(0)), old);
+}
+
+// One listing serves a scan; each file is opened, read and closed once. A save makes the
+// calls its safety needs and no more.
+TEST_F(FileFaults, CallsOfAScanAndOfASave) {
+  for (int n : {1, 2, 4, 5, 7}) WriteSlot(dir, n, SmallGame("Slot " + std::to_string(n)));
+  int scan = 0, firstSave = 0, save = 0;
+  std::vector<std::string> scanLog, saveLog;
+  RunWith([&] { calls.Arm(0, 0); },
+          [&](Script& s) {
+            s.Check([&] {
+              Store().ScanSlots(true);
+              scan = calls.Count();
+              scanLog = calls.Log();
+              calls.Arm(0, 0);
+              Store().SaveGame();
+              firstSave = calls.Count();
+              calls.Arm(0, 0);
+              Store().SaveGame();
+              save = calls.Count();
+              saveLog = calls.Log();
+            });
+          },
+          false);
+  // Seven files (0, 1, 2, 3, 4, 5, 7 and the hall of fame is the eighth): a listing of four
+  // calls and three a file.
+  EXPECT_EQ(scan, 4 + 8 * 3) << testing::PrintToString(scanLog);
+  EXPECT_LE(save, 12) << testing::PrintToString(saveLog);
+  EXPECT_EQ(firstSave, save + 1) << "the backup's link";
+}
+
+} // namespace
