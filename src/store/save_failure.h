@@ -13,6 +13,7 @@ inline std::string SaveFailureReason(const Platform& p) {
   case SaveTrouble::DiskFull: return "Disk is full";
   case SaveTrouble::FileReadOnly: return "File is read-only";
   case SaveTrouble::FileGone: return "File has gone";
+  case SaveTrouble::FileTooLarge: return "File is too large";
   default: break;
   }
   int err = p.LastSystemError();

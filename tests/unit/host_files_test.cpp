@@ -122,6 +122,17 @@ TEST(HostFiles, SizesBeyondThirtyTwoBitsAreNeverCut) {
         EXPECT_EQ(Store().LoadedSize, 7000);
       })
       .Key('S')
+      .Check([&] {
+        // The loaded game's file grows past any save: it is never written over.
+        ASSERT_EQ(truncate(dir.File(SlotName(0)).c_str(), Huge), 0);
+      })
+      .Key('S')
+      .Check([] { EXPECT_GT(current->Count(440, 229, 615, 236, Yellow), 30) << "a reason"; })
+      .Key(' ')
+      .Check([&] {
+        EXPECT_EQ(fs::file_size(dir.File(SlotName(0))), static_cast<uintmax_t>(Huge));
+        ASSERT_EQ(truncate(dir.File(SlotName(0)).c_str(), 7000), 0);
+      })
       .Key('X')
       .Key(' ');
   RunToEnd(dir.Path(), s);

@@ -427,14 +427,22 @@ void DosFiles::ChDir(std::string_view dir) {
   cwd_ = real;
 }
 
-std::string DosFiles::Resolve(std::string_view name) { return ResolveDosPath(*sys_, cwd_, name); }
+// A name in the current directory, as the game directory and a file name make it, needs only
+// its last part matched.
+std::string DosFiles::Resolve(std::string_view name) {
+  std::string_view dir = cwd_ == "/" ? std::string_view() : std::string_view(cwd_);
+  if (name.size() > dir.size() + 1 && name.substr(0, dir.size()) == dir &&
+      name[dir.size()] == '/' && IsBare(name.substr(dir.size() + 1)))
+    return ResolveDosPath(*sys_, cwd_, name.substr(dir.size() + 1));
+  return ResolveDosPath(*sys_, cwd_, name);
+}
 
-int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size) {
+int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size, int64_t largest) {
   trouble_ = SaveTrouble::None;
   if (Skip()) return kept_;
   SaveResult r = saver_.Replace(
       *sys_, JoinedAsWritten(cwd_, name), [&] { return Resolve(name); }, data,
-      static_cast<size_t>(std::max(size, 0)));
+      static_cast<size_t>(std::max(size, 0)), largest);
   for (const std::string& note : r.notes) core_.host.ErrorLine(note);
   if (r.error == 0) return 0;
   trouble_ = r.trouble;

@@ -138,7 +138,7 @@ int SafeSaver::CreateTemporary(SysCalls& sys, const std::string& dir, const std:
 
 SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
                               const std::function<std::string()>& resolve, const uint8_t* data,
-                              size_t size) {
+                              size_t size, int64_t largest) {
   SaveResult r;
   auto failed = [&](int err, SaveTrouble trouble) {
     r.error = err;
@@ -171,6 +171,10 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     return failed(S_ISDIR(st.st_mode) ? EISDIR : ENXIO, SaveTrouble::FileGone);
   }
   if (exists && !WritableByUs(st)) return failed(EACCES, SaveTrouble::FileReadOnly);
+  if (exists && largest >= 0 && st.st_size > largest) {
+    r.message = "Larger than a file of its kind";
+    return failed(EFBIG, SaveTrouble::FileTooLarge);
+  }
 
   const std::string& target = r.path;
   size_t slash = target.rfind('/');
@@ -276,14 +280,17 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     return failed(err, refused ? SaveTrouble::FileReadOnly : TroubleOf(err));
   }
   int err = 0;
+  bool tooLarge = false;
   std::vector<uint8_t> old;
   struct stat now;
   if (sys.Fstat(fd, now) != 0)
     err = errno;
   else if (!S_ISREG(now.st_mode))
     err = EISDIR;
-  else if (now.st_size > MaxInPlace)
+  else if (now.st_size > MaxInPlace || (largest >= 0 && now.st_size > largest)) {
     err = EFBIG;
+    tooLarge = true;
+  }
   if (err == 0) {
     old.resize(static_cast<size_t>(now.st_size));
     err = ReadExactly(sys, fd, old.data(), old.size());
@@ -311,7 +318,8 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
   int closed = CloseReporting(sys, fd);
   if (err == 0) err = closed;
   if (dirFd >= 0) sys.Close(dirFd);
-  if (err != 0) return failed(err, TroubleOf(err));
+  if (tooLarge) r.message = "Larger than a file of its kind";
+  if (err != 0) return failed(err, tooLarge ? SaveTrouble::FileTooLarge : TroubleOf(err));
   if (wantBackup) backedUp_.insert(target);
   return r;
 }

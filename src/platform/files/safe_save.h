@@ -12,7 +12,15 @@
 #include "sys_calls.h"
 
 // Why a save failed, in the terms a user can act on.
-enum class SaveTrouble { None, DirectoryReadOnly, DiskFull, FileReadOnly, FileGone, Other };
+enum class SaveTrouble {
+  None,
+  DirectoryReadOnly,
+  DiskFull,
+  FileReadOnly,
+  FileGone,
+  FileTooLarge,
+  Other
+};
 
 struct SaveResult {
   int error = 0; // errno of the failure, 0 when the file was replaced
@@ -35,9 +43,11 @@ class SafeSaver {
 public:
   SafeSaver();
 
-  // `path` as written; `resolve` gives the file it stands for when that is not there.
+  // `path` as written; `resolve` gives the file it stands for when that is not there. A file
+  // there of more than `largest` bytes (when not negative) is refused.
   SaveResult Replace(SysCalls& sys, const std::string& path,
-                     const std::function<std::string()>& resolve, const uint8_t* data, size_t size);
+                     const std::function<std::string()>& resolve, const uint8_t* data, size_t size,
+                     int64_t largest = -1);
   // Removes our stale temporary files among `entries` of `dir`.
   void RemoveStale(SysCalls& sys, const std::string& dir, const std::vector<DirEntry>& entries);
 
