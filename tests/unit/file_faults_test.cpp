@@ -3,6 +3,7 @@
 // Also the number of calls that a scan and a save make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -179,6 +180,25 @@ TEST_F(FileFaults, EveryCallOfALoadAndOfAScan) {
     }
   }
   EXPECT_EQ(dir.Read(SlotName(0)), old);
+}
+
+TEST_F(FileFaults, ADiskThatCannotBeReadEndsNothingAndSaysSo) {
+  std::vector<std::string> errors;
+  bool stillModified = false;
+  RunWith([&] { calls.Arm(1, EIO, Fault::Stop, "read"); },
+          [&](Script& s) {
+            s.Key('F').Key(' ').Check([&] {
+              for (int n = 0; n < SlotCount; ++n) EXPECT_FALSE(Store().SlotUsed(n));
+              EXPECT_EQ(Store().FameCount, 0);
+              stillModified = Store().IsModified();
+            });
+          },
+          true, &errors);
+  EXPECT_TRUE(stillModified) << "the changed game is still there";
+  EXPECT_NE(std::find(errors.begin(), errors.end(),
+                      "Runtime error 100 reading PIRATES3.SAV: Input/output error"),
+            errors.end())
+      << testing::PrintToString(errors);
 }
 
 // One listing serves a scan; each file is opened, read and closed once. A save makes the

@@ -292,12 +292,9 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
     if (got < 0) err = errno;
     aheadLen_ = got < 0 ? 0 : static_cast<size_t>(got);
     aheadPos_ = 0;
+    // A failed read-ahead is left to the reads that follow, which try again and report.
     aheadFd_ = err == 0 ? fd : -1;
     if (err == 0 && aheadLen_ < ReadAhead) f.Size = static_cast<int64_t>(aheadLen_);
-    if (err != 0) {
-      CloseHandle(f);
-      return Fail(DosCode(err, DosError::DiskRead), err, "reading", f.Name);
-    }
   }
 }
 
