@@ -58,7 +58,7 @@ void TGameStore::LoadSelected() {
 // The game goes back to the file it was loaded from, wherever PATH has gone since.
 bool TGameStore::SaveGame() {
   P->SetIOCheck(false);
-  int result = P->ReplaceFile(LoadedPath, Image.data(), LoadedSize, ImageSize);
+  int result = P->ReplaceFile(LoadedPath, Image.data(), LoadedSize, {ImageSize, true});
   P->IOResult();
   P->SetIOCheck(true);
   if (result != 0) {

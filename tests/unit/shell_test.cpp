@@ -188,6 +188,12 @@ TEST_F(SaveFailure, FileReplacedByADirectory) {
   EXPECT_EQ(dir.List(), std::vector<std::string>{SlotName(0)});
 }
 
+TEST_F(SaveFailure, FileRemoved) {
+  // Perhaps with its disk: the loaded game's file is not made anew elsewhere.
+  Expect([&](Platform&) { std::filesystem::remove(dir.File(SlotName(0))); });
+  EXPECT_TRUE(dir.List().empty());
+}
+
 TEST_F(SaveFailure, DiskFull) {
   FailingSysCalls calls;
   Expect([&](Platform& p) {

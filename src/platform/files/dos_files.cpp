@@ -434,12 +434,13 @@ std::string DosFiles::Resolve(std::string_view name) {
   return ResolveDosPath(*sys_, cwd_, name);
 }
 
-int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size, int64_t largest) {
+int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size,
+                          ReplaceLimits limits) {
   trouble_ = SaveTrouble::None;
   if (Skip()) return kept_;
   SaveResult r = saver_.Replace(
       *sys_, JoinedAsWritten(cwd_, name), [&] { return Resolve(name); }, data,
-      static_cast<size_t>(std::max(size, 0)), largest);
+      static_cast<size_t>(std::max(size, 0)), limits);
   for (const std::string& note : r.notes) core_.host.ErrorLine(note);
   if (r.error == 0) return 0;
   trouble_ = r.trouble;

@@ -79,8 +79,8 @@ public:
   // the file it was (see SafeSaver). Returns 0 or a DOS error code; runs under the I/O check
   // like the other calls. With the check off a failure also writes one line on standard error
   // with the file's path and the system's message; LastSaveTrouble says why in a user's terms.
-  // A file already there of more than `largest` bytes (when not negative) is not written.
-  int ReplaceFile(std::string_view name, const uint8_t* data, int size, int64_t largest = -1);
+  // `limits` name the files it must refuse.
+  int ReplaceFile(std::string_view name, const uint8_t* data, int size, ReplaceLimits limits = {});
   SaveTrouble LastSaveTrouble() const { return trouble_; }
 
   // The host path a DOS-style name resolves to (relative names against the current

@@ -138,7 +138,7 @@ int SafeSaver::CreateTemporary(SysCalls& sys, const std::string& dir, const std:
 
 SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
                               const std::function<std::string()>& resolve, const uint8_t* data,
-                              size_t size, int64_t largest) {
+                              size_t size, ReplaceLimits limits) {
   SaveResult r;
   auto failed = [&](int err, SaveTrouble trouble) {
     r.error = err;
@@ -171,7 +171,8 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     return failed(S_ISDIR(st.st_mode) ? EISDIR : ENXIO, SaveTrouble::FileGone);
   }
   if (exists && !WritableByUs(st)) return failed(EACCES, SaveTrouble::FileReadOnly);
-  if (exists && largest >= 0 && st.st_size > largest) {
+  if (!exists && limits.existing) return failed(ENOENT, SaveTrouble::FileGone);
+  if (exists && limits.largest >= 0 && st.st_size > limits.largest) {
     r.message = "Larger than a file of its kind";
     return failed(EFBIG, SaveTrouble::FileTooLarge);
   }
@@ -287,7 +288,7 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     err = errno;
   else if (!S_ISREG(now.st_mode))
     err = EISDIR;
-  else if (now.st_size > MaxInPlace || (largest >= 0 && now.st_size > largest)) {
+  else if (now.st_size > MaxInPlace || (limits.largest >= 0 && now.st_size > limits.largest)) {
     err = EFBIG;
     tooLarge = true;
   }

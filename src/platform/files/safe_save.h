@@ -22,6 +22,14 @@ enum class SaveTrouble {
   Other
 };
 
+// What a replacement refuses: a file there of more than `largest` bytes (when not negative)
+// and, with `existing`, a file that is not there at all (the file of a loaded game that has
+// gone, with its disk perhaps, is not made anew somewhere else).
+struct ReplaceLimits {
+  int64_t largest = -1;
+  bool existing = false;
+};
+
 struct SaveResult {
   int error = 0; // errno of the failure, 0 when the file was replaced
   SaveTrouble trouble = SaveTrouble::None;
@@ -43,11 +51,10 @@ class SafeSaver {
 public:
   SafeSaver();
 
-  // `path` as written; `resolve` gives the file it stands for when that is not there. A file
-  // there of more than `largest` bytes (when not negative) is refused.
+  // `path` as written; `resolve` gives the file it stands for when that is not there.
   SaveResult Replace(SysCalls& sys, const std::string& path,
                      const std::function<std::string()>& resolve, const uint8_t* data, size_t size,
-                     int64_t largest = -1);
+                     ReplaceLimits limits = {});
   // Removes our stale temporary files among `entries` of `dir`.
   void RemoveStale(SysCalls& sys, const std::string& dir, const std::vector<DirEntry>& entries);
 
