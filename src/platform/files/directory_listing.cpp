@@ -49,7 +49,7 @@ bool ListOpenDirectory(SysCalls& sys, int fd, std::vector<DirEntry>& entries) {
 }
 
 bool ListDirectory(SysCalls& sys, const std::string& dir, std::vector<DirEntry>& entries) {
-  int fd = sys.Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  int fd = Retrying([&] { return sys.Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
   if (fd < 0) return false;
   bool ok = ListOpenDirectory(sys, fd, entries);
   int error = errno;

@@ -202,7 +202,7 @@ int DosFiles::OpenListed(const DirEntry& e, const std::string& path) {
       return -1;
     }
   }
-  return sys_->Open(path.c_str(), O_RDONLY | OpenFlags, 0);
+  return Retrying([&] { return sys_->Open(path.c_str(), O_RDONLY | OpenFlags, 0); });
 }
 
 void DosFiles::Open(TFile& f, int recSize, bool create) {
@@ -236,12 +236,12 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
     // The name as written first: one call when it is there.
     path = create ? Resolve(f.Name) : JoinedAsWritten(cwd_, f.Name);
     int flags = access | OpenFlags | (create ? O_CREAT | O_TRUNC : 0);
-    fd = path.empty() ? -1 : sys_->Open(path.c_str(), flags, 0666);
+    fd = path.empty() ? -1 : Retrying([&] { return sys_->Open(path.c_str(), flags, 0666); });
     if (!create && (path.empty() || (fd < 0 && (errno == ENOENT || errno == ENOTDIR)))) {
       std::string resolved = Resolve(f.Name);
       if (resolved != path) {
         path = resolved;
-        fd = sys_->Open(path.c_str(), flags, 0666);
+        fd = Retrying([&] { return sys_->Open(path.c_str(), flags, 0666); });
       } else if (path.empty()) {
         errno = ENOENT;
       }
@@ -249,7 +249,7 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
     // File mode 2: read and write where allowed, else read only.
     if (fd < 0 && !create && FileMode == 2 &&
         (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
-      fd = sys_->Open(path.c_str(), O_RDONLY | OpenFlags, 0);
+      fd = Retrying([&] { return sys_->Open(path.c_str(), O_RDONLY | OpenFlags, 0); });
       mode = fmInput;
     }
   }

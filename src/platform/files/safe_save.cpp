@@ -77,7 +77,8 @@ int CloseReporting(SysCalls& sys, int fd) {
 
 // The whole of a regular file of at most MaxInPlace bytes.
 int ReadWhole(SysCalls& sys, const std::string& path, std::vector<uint8_t>& bytes) {
-  int fd = sys.Open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
+  int fd = Retrying(
+      [&] { return sys.Open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0); });
   if (fd < 0) return errno;
   struct stat st;
   int err = sys.Fstat(fd, st) != 0 ? errno : !S_ISREG(st.st_mode) ? EISDIR : 0;
@@ -130,7 +131,8 @@ int SafeSaver::CreateTemporary(SysCalls& sys, const std::string& dir, const std:
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = (dir == "/" ? std::string() : dir) + "/." + base + ".";
     for (int i = 0; i < 6; ++i) temp += Letters[pick(random_)];
-    int fd = sys.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    int fd = Retrying(
+        [&] { return sys.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -185,7 +187,8 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
 
   // One listing serves the clean-up and the backup's spelling; the descriptor then makes the
   // rename durable.
-  int dirFd = sys.Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  int dirFd =
+      Retrying([&] { return sys.Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
   if (dirFd < 0 && errno == ENOENT) return failed(ENOENT, SaveTrouble::FileGone);
   std::vector<DirEntry> entries;
   std::string backup = dir + sep + BackupName(base);
@@ -221,7 +224,7 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     // After the owner: changing it clears set-id bits.
     if (err == 0 && like && sys.Fchmod(fd, like->st_mode & 07777) != 0) err = errno;
     if (err == 0) err = WriteAll(sys, fd, bytes, n, false);
-    if (err == 0 && sys.Fsync(fd) != 0) err = errno;
+    if (err == 0 && Retrying([&] { return sys.Fsync(fd); }) != 0) err = errno;
     int closed = CloseReporting(sys, fd);
     if (err == 0) err = closed;
     if (err == 0 && beforeRename) beforeRename();
@@ -254,7 +257,9 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     int err = viaTemporary(base, data, size, exists ? &st : nullptr, keepBackup, fallBack);
     if (err == 0) {
       if (dirFd >= 0) {
-        sys.Fsync(dirFd); // some file systems refuse; the new file is in place by then
+        Retrying([&] {
+          return sys.Fsync(dirFd);
+        }); // some file systems refuse; the new file is in place by then
         sys.Close(dirFd);
       }
       if (wantBackup) backedUp_.insert(target);
@@ -273,7 +278,8 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
   }
 
   // In place: the same file, its old bytes kept in memory to put back on failure.
-  int fd = sys.Open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0);
+  int fd = Retrying(
+      [&] { return sys.Open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0); });
   if (fd < 0) {
     int err = errno;
     if (dirFd >= 0) sys.Close(dirFd);
@@ -308,12 +314,12 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     err = WriteAll(sys, fd, data, size, true);
     if (err == 0 && size < old.size() && sys.Ftruncate(fd, static_cast<off_t>(size)) != 0)
       err = errno;
-    if (err == 0 && sys.Fsync(fd) != 0) err = errno;
+    if (err == 0 && Retrying([&] { return sys.Fsync(fd); }) != 0) err = errno;
   }
   if (err != 0 && touched) {
     int undo = WriteAll(sys, fd, old.data(), old.size(), true);
     if (undo == 0 && sys.Ftruncate(fd, static_cast<off_t>(old.size())) != 0) undo = errno;
-    if (undo == 0 && sys.Fsync(fd) != 0) undo = errno;
+    if (undo == 0 && Retrying([&] { return sys.Fsync(fd); }) != 0) undo = errno;
     if (undo != 0) r.notes.push_back(Note("Cannot put the old bytes back into", target, undo));
   }
   int closed = CloseReporting(sys, fd);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -57,3 +58,11 @@ public:
   int Access(const char* path, int mode) override;
   std::string RealPath(const char* path) override;
 };
+
+// `call` again for as long as a signal interrupts it.
+template <typename Call> auto Retrying(Call call) {
+  decltype(call()) result;
+  do result = call();
+  while (result < 0 && errno == EINTR);
+  return result;
+}
