@@ -257,9 +257,8 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     int err = viaTemporary(base, data, size, exists ? &st : nullptr, keepBackup, fallBack);
     if (err == 0) {
       if (dirFd >= 0) {
-        Retrying([&] {
-          return sys.Fsync(dirFd);
-        }); // some file systems refuse; the new file is in place by then
+        // Some file systems refuse; the new file is in place by then.
+        Retrying([&] { return sys.Fsync(dirFd); });
         sys.Close(dirFd);
       }
       if (wantBackup) backedUp_.insert(target);
