@@ -73,7 +73,14 @@ TEST_F(Quit, OneCloseLeavesFromEveryScreenAskingOnlyWhenModified) {
         std::vector<uint8_t> expected = original;
         if (modified && answer == 'y') expected[398] = 77;
         EXPECT_EQ(fresh.Read(SlotName(0)), expected);
-        EXPECT_EQ(fresh.List(), std::vector<std::string>{SlotName(0)});
+        bool saved = modified && answer == 'y';
+        // A save keeps the file as it was in PIRATES0.BAK.
+        std::vector<std::string> files{SlotName(0)};
+        if (saved) files.insert(files.begin(), "PIRATES0.BAK");
+        EXPECT_EQ(fresh.List(), files);
+        if (saved) {
+          EXPECT_EQ(fresh.Read("PIRATES0.BAK"), original);
+        }
       }
     }
 }
