@@ -211,6 +211,17 @@ TEST_F(SaveSituations, FailuresSayWhyAndLeaveTheFileAsItWas) {
   }
 }
 
+TEST_F(SaveSituations, WithoutHardLinksTheBackupIsACopy) {
+  FailingSysCalls noLinks; // as on a FAT disk
+  noLinks.Arm(1, EPERM, FailingSysCalls::Fault::Stop, "link");
+  std::vector<std::string> lines;
+  EXPECT_EQ(Save(dir.Path(), &noLinks, &lines), SaveTrouble::None);
+  EXPECT_EQ(ReadFile(save), New);
+  EXPECT_EQ(ReadFile(dir.File("PIRATES1.BAK")), Old);
+  EXPECT_EQ(dir.List(), (Names{"PIRATES1.BAK", "PIRATES1.SAV"}));
+  EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(SaveSituations, AFullDiskLeavesTheOldFileAndSaysSo) {
   FailingSysCalls full;
   full.Arm(1, ENOSPC, FailingSysCalls::Fault::Stop, "write");
