@@ -1,9 +1,17 @@
 #include "clock.h"
 
-void Clock::Delay(int ms) {
-  int64_t deadline = core_.host.Millis() + (ms > 0 ? ms : 0);
-  while (core_.host.Millis() < deadline) core_.Pump(deadline);
+namespace {
+// Sleeps until the host clock reaches `deadline` or input arrives; true when input arrived.
+bool SleepUntil(PlatformCore& core, int64_t deadline) {
+  uint64_t seen = core.arrivals;
+  while (core.host.Millis() < deadline && core.arrivals == seen) core.Pump(deadline);
+  return core.arrivals != seen;
 }
+} // namespace
+
+void Clock::Delay(int ms) { SleepUntil(core_, core_.host.Millis() + (ms > 0 ? ms : 0)); }
+
+bool Clock::DelayToNextTick() { return SleepUntil(core_, core_.MillisOfNextTick()); }
 
 // The BIOS tick count turned into a clock reading, as DOS does it: hundredths move in steps
 // of 5 or 6.

@@ -23,6 +23,15 @@ void PlatformCore::Pump(int64_t deadline) {
 
 int64_t PlatformCore::Ticks() { return MsToTicks(host.Millis()); }
 
+int64_t PlatformCore::MillisOfNextTick() {
+  int64_t now = host.Millis();
+  int64_t ofDay = (host.MillisOfDayAtStart() + now) % MsPerDay;
+  int64_t next = MsToTicks(ofDay) + 1;
+  // The first millisecond of tick `next`, rounded up.
+  int64_t startsAt = (next * TimerDivisor * 1000 + TimerHz - 1) / TimerHz;
+  return now + std::min(startsAt, MsPerDay) - ofDay;
+}
+
 int32_t PlatformCore::TicksSinceMidnight() {
   int64_t ms = (host.MillisOfDayAtStart() + host.Millis()) % MsPerDay;
   return static_cast<int32_t>(MsToTicks(ms));
@@ -36,7 +45,10 @@ void PlatformCore::Halt(int code) {
   throw ProgramHalt{code};
 }
 
-void PlatformCore::KeyStroke(uint8_t character, uint8_t scan) { keys.Push({character, scan}); }
+void PlatformCore::KeyStroke(uint8_t character, uint8_t scan) {
+  keys.Push({character, scan});
+  ++arrivals;
+}
 
 void PlatformCore::PointerMoved(int x, int y) {
   pointer.x = std::clamp(x, 0, Framebuffer::Width - 1);
@@ -45,12 +57,17 @@ void PlatformCore::PointerMoved(int x, int y) {
 
 void PlatformCore::ButtonPressed(int x, int y, int buttons) {
   PointerMoved(x, y);
-  if (eventsOn) presses.Press(pointer.x, pointer.y, static_cast<uint8_t>(buttons), Ticks());
+  if (!eventsOn) return;
+  presses.Press(pointer.x, pointer.y, static_cast<uint8_t>(buttons), Ticks());
+  ++arrivals;
 }
 
 // Closing the window is the request to leave: until the main screen takes it, the keyboard
 // answers Esc, which leaves every screen. It never ends the program by itself.
-void PlatformCore::CloseRequested() { closeRequested = true; }
+void PlatformCore::CloseRequested() {
+  closeRequested = true;
+  ++arrivals;
+}
 
 void PlatformCore::SignalReceived(int signal) { stopSignal = signal; }
 

@@ -41,6 +41,8 @@ public:
   bool closeRequested = false; // until the program takes it: every key read gives Esc
   int stopSignal = 0;
   WaitWatcher* watcher = nullptr;
+  // Counts keystrokes, queued presses and close requests; a wait that sees it move returns.
+  uint64_t arrivals = 0;
 
   // Sleep until the host clock reaches `deadline` or input arrives; collects the input.
   void Pump(int64_t deadline);
@@ -51,6 +53,8 @@ public:
   int64_t Ticks();
   // The BIOS time of day: timer ticks since local midnight (0 .. 1573039).
   int32_t TicksSinceMidnight();
+  // The host time at which the time of day next advances by a tick (or wraps at midnight).
+  int64_t MillisOfNextTick();
 
   // Closes the window and ends the program with `code`.
   [[noreturn]] void Halt(int code);

@@ -27,10 +27,14 @@ TEST(HeadlessInput, ExtendedKeysReadAsZeroThenScanCode) {
   EXPECT_THROW(r.p.ReadKey(), ScriptRanDry);
 }
 
-TEST(HeadlessInput, DelayKeepsKeysQueuedAndTimeIsVirtual) {
-  Session r(Script().Key('x').Together().Key('y').Together());
+// A waiting Delay ends as input arrives, so the caller answers at once; the keys stay queued,
+// and a Delay with keys already waiting still lasts its time.
+TEST(HeadlessInput, DelayEndsWhenInputArrivesAndKeepsItQueued) {
+  Session r(Script().Idle(400).Key('x').Together().Key('y').Together().Idle(5000));
   r.p.Delay(1000);
-  EXPECT_EQ(r.host.Millis(), 1000);
+  EXPECT_EQ(r.host.Millis(), 400);
+  r.p.Delay(1000);
+  EXPECT_EQ(r.host.Millis(), 1400) << "the waiting keys are no new input";
   ASSERT_TRUE(r.p.KeyPressed());
   EXPECT_EQ(r.p.ReadKey(), 'x');
   EXPECT_EQ(r.p.ReadKey(), 'y');
@@ -72,10 +76,11 @@ TEST(HeadlessInput, DoubleClickIntervalIsEightTicks) {
     s.steps.back().afterIdle = false;
     Session r(std::move(s));
     TEvent e;
-    r.p.Delay(2000);
-    r.p.GetMouseEvent(e);
-    r.p.GetMouseEvent(e);
-    EXPECT_EQ(e.What, evMouseDown);
+    for (int presses = 0; presses < 2;) {
+      r.p.Delay(33);
+      r.p.GetMouseEvent(e);
+      if (e.What == evMouseDown) ++presses;
+    }
     EXPECT_EQ(e.Double, dbl) << gap;
   }
 }

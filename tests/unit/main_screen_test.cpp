@@ -183,6 +183,26 @@ TEST_F(MainScreen, ClickAndKeyInOneCycleSelectThenRunTheKey) {
   EXPECT_EQ(r.Run(), 0);
 }
 
+// The pass that waits when a key arrives handles it at once: FAME's press shows sunken in the
+// key's own millisecond, not a polling cycle later.
+TEST_F(MainScreen, AKeyIsAnsweredTheMomentItArrives) {
+  constexpr uint8_t Light = 15, Shadow = 8;
+  int64_t keyAt = -1;
+  Script script = Started().Idle(1000).Check([&] {
+    EXPECT_EQ(run->Pixel(40, 143), Light);
+    keyAt = run->host.Millis();
+  });
+  script.Key('f').Together().Check([&] {
+    EXPECT_EQ(run->Pixel(40, 143), Shadow) << "FAME pressed";
+    EXPECT_EQ(run->host.Millis(), keyAt + 1) << "read as it came";
+  });
+  script.steps.back().gap = 1;
+  script.Key(27).Key('X').Key(' ');
+  ProgramRun r(dir.Path(), std::move(script));
+  run = &r;
+  EXPECT_EQ(r.Run(), 0);
+}
+
 TEST_F(MainScreen, CommandsWithoutTheirConditionDoNothing) {
   uint64_t version = 0;
   int64_t time = 0;

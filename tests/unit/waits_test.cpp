@@ -19,12 +19,28 @@ TEST(Pause, LastsAtLeastItsTimeAndAtMostATickMore) {
   }
 }
 
-TEST(WaitKey, EndsOnKeyPressOrLimit) {
+// The waits sleep a whole tick at a time, not in steps of a few milliseconds, and a key ends
+// WaitKey the moment it arrives.
+TEST(Waits, SleepTickByTickAndAnswerInputAtOnce) {
+  {
+    GraphicsSession s(Script().Idle(60'000));
+    int64_t before = s.host.Wakes();
+    Pause(s.p, 200);
+    EXPECT_LE(s.host.Wakes() - before, 5) << "one wake-up per tick of the pause";
+    before = s.host.Wakes();
+    int64_t start = s.host.Millis();
+    WaitKey(s.p, 10000);
+    double perSecond = (s.host.Wakes() - before) * 1000.0 / (s.host.Millis() - start);
+    EXPECT_LE(perSecond, 18.3) << "no more than the clock's 18.2 ticks a second";
+  }
   {
     GraphicsSession s(Script().Key('q'));
     EXPECT_EQ(WaitKey(s.p, 10000), 'q');
-    EXPECT_LT(s.host.Millis(), 1000);
+    EXPECT_EQ(s.host.Millis(), 500) << "the key's own moment";
   }
+}
+
+TEST(WaitKey, EndsOnKeyPressOrLimit) {
   {
     GraphicsSession s(Script().Extended(Scan::F1));
     EXPECT_EQ(WaitKey(s.p, 10000), Scan::F1);

@@ -60,6 +60,7 @@ void HeadlessHost::Deliver(const ScriptStep& step, InputSink& sink) {
 // Steps are handed out in order as virtual time reaches them; the clock jumps straight to the
 // next step or to the deadline, whichever comes first.
 void HeadlessHost::Wait(int64_t deadline, InputSink& sink) {
+  if (deadline > now_) ++wakes_;
   if (pendingSignal_ != 0) {
     sink.SignalReceived(pendingSignal_);
     pendingSignal_ = 0;

@@ -53,6 +53,9 @@ public:
   // Every title the program set, in order.
   const std::vector<std::string>& Titles() const { return titles_; }
   bool WindowWasOpened() const { return openings_ > 0; }
+  // Waits that would sleep (a deadline ahead): how often the program would wake up on a real
+  // machine; polls without sleeping don't count.
+  int64_t Wakes() const { return wakes_; }
 
 private:
   void PresentIfChanged();
@@ -76,6 +79,7 @@ private:
   int openings_ = 0;
   int pendingSignal_ = 0; // a signal that came while the program read the terminal
   std::vector<std::string> titles_;
+  int64_t wakes_ = 0;
   std::string termOutput_;
   std::vector<std::string> errorLines_;
 };
