@@ -5,8 +5,8 @@
 set -eu
 
 run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev"
-test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev numlockx \
-desktop-file-utils"
+test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev libxfixes-dev \
+numlockx desktop-file-utils"
 
 case "${1:-test}" in
 run) packages=$run_packages ;;

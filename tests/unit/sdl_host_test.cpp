@@ -46,7 +46,8 @@ TEST(SdlHost, NoDisplayAndNoDriverAskedForIsNoGraphics) {
 // The offscreen driver, asked for by name, opens; frames go out only when something changed.
 TEST(SdlHost, PresentsOnlyChangedFrames) {
   ScopedEnv driver("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software"),
-      accel("SDL_FRAMEBUFFER_ACCELERATION", "0"), display("DISPLAY", nullptr);
+      accel("SDL_FRAMEBUFFER_ACCELERATION", "0"), display("DISPLAY", nullptr),
+      forced("QM_RENDERER", nullptr);
   SdlHost host;
   PlatformCore core(host);
   ASSERT_EQ(host.OpenWindow(), 0);
@@ -64,16 +65,38 @@ TEST(SdlHost, PresentsOnlyChangedFrames) {
   core.screen.Put(10, 10, 4);
   EXPECT_EQ(presentsAfterPoll(), first + 1) << "same value again";
 
-  core.pointer.x = 100; // hidden pointer: its moves show nothing
-  EXPECT_EQ(presentsAfterPoll(), first + 1) << "hidden pointer moved";
+  // The pointer is the system's cursor: showing or moving it sends no frame.
+  core.pointer.x = 100;
   core.pointer.enabled = true;
   core.pointer.counter = 0;
-  EXPECT_EQ(presentsAfterPoll(), first + 2) << "pointer shown";
   core.pointer.y = 300;
-  EXPECT_EQ(presentsAfterPoll(), first + 3) << "visible pointer moved";
+  EXPECT_EQ(presentsAfterPoll(), first + 1) << "pointer shown and moved";
   core.screen.SetDac(1, {1, 2, 3});
-  EXPECT_EQ(presentsAfterPoll(), first + 4) << "palette changed";
+  EXPECT_EQ(presentsAfterPoll(), first + 2) << "palette changed";
+  core.screen.Put(10, 10, 5);
+  core.screen.Put(10, 10, 4);
+  EXPECT_EQ(presentsAfterPoll(), first + 2) << "changed and changed back";
+  EXPECT_EQ(host.PresenterDescription(), "window surface (SDL's software renderer asked for)");
 
   host.CloseWindow();
   core.windowOpen = false;
+}
+
+// The way to present, chosen before a window exists: the surface whenever SDL's renderer would
+// be a software one; QM_RENDERER forces either.
+TEST(SdlHost, PresenterPlanFollowsTheEnvironment) {
+  struct Case {
+    const char* forced;
+    const char* renderDriver;
+    const char* expected;
+  } cases[] = {
+      {"surface", nullptr, "window surface (QM_RENDERER=surface)"},
+      {"GPU", "software", "GPU renderer unless it is software (QM_RENDERER=gpu)"},
+      {nullptr, "software", "window surface (SDL's software renderer asked for)"},
+      {"nonsense", "software", "window surface (SDL's software renderer asked for)"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv forced("QM_RENDERER", c.forced), driver("SDL_RENDER_DRIVER", c.renderDriver);
+    EXPECT_EQ(SdlHost::PlannedPresenterDescription(), c.expected);
+  }
 }

@@ -61,6 +61,7 @@ int main() {
   int opened = host.OpenWindow();
   std::printf("open %d\n", opened);
   if (opened != 0) return 2;
+  std::fprintf(stderr, "presenting through %s\n", host.PresenterDescription().c_str());
   core.windowOpen = true;
   DrawPicture(core.screen);
   events.InitEvents();

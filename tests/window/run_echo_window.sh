@@ -1,10 +1,12 @@
 #!/bin/bash
 # Starts the echo program on a real SDL window under Xvfb, checks its pixels, clicks, types and
-# closes it the way a window manager does. Usage: run_echo_window.sh ECHO SEND_WM_DELETE WORKDIR
+# closes it the way a window manager does.
+# Usage: run_echo_window.sh ECHO SEND_WM_DELETE WORKDIR CURSOR_IMAGE
 set -u
 echo_bin=$1
 close_bin=$2
 work=$3
+cursor_bin=$4
 rm -rf "$work"
 mkdir -p "$work"
 out=$work/out.txt
@@ -50,7 +52,8 @@ display=$(head -n 1 "$work/display")
 [ -n "$display" ] || fail "Xvfb did not start"
 export DISPLAY=:$display
 unset SDL_VIDEODRIVER
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+# What a user gets: the program picks how to present by itself.
+unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION QM_RENDERER
 # No session bus here: say so, or libdbus (under SDL) tries to autolaunch one and leaks.
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
 
@@ -93,9 +96,15 @@ expect_rgb 500 100 "0 89 0" "colour 2 through its DAC register"
 expect_rgb 900 100 "170 85 0" "brown through palette register 20"
 expect_rgb 1278 958 "255 255 255" "white pixel (639, 479) at 2x"
 expect_rgb 1277 959 "0 0 170" "next to the white pixel"
-expect_rgb 640 480 "0 0 0" "pointer tip at (320, 240)"
-expect_rgb 642 484 "255 255 255" "pointer body"
-expect_rgb 638 478 "0 0 170" "left of the pointer"
+# The pointer is the system's cursor, our sprite at 2x with its tip as the hot spot; the
+# picture under it is untouched.
+expect_rgb 640 480 "0 0 170" "the picture under the pointer"
+expect_cursor() {
+  local got
+  got=$("$cursor_bin") || fail "could not read the cursor"
+  [ "$got" = "$1" ] || fail "$2: $got, expected $1"
+}
+expect_cursor "cursor 22 36 0 0 $((4 * 102))" "pointer sprite at 2x"
 
 # Window x, y over the centre of framebuffer pixel (x, y) at 2x.
 at2x() { echo $((2 * $1 + 1)) $((2 * $2 + 1)); }
@@ -108,9 +117,7 @@ wait_for_lines '^press' 5 10
 sleep 0.2
 
 shot second
-expect_rgb 1000 200 "0 0 0" "pointer tip moved to (500, 100)"
-expect_rgb 1002 204 "255 255 255" "pointer body at (501, 102)"
-expect_rgb 642 484 "0 0 170" "old pointer place repainted"
+expect_rgb 1002 204 "0 0 170" "no pointer drawn into the picture at (501, 102)"
 
 timeout 5 xdotool windowfocus --sync "$wid" || fail "could not focus the window"
 xdotool type --delay 40 'aZ1 '
@@ -133,8 +140,10 @@ expect_rgb 179 300 "0 0 0" "left border"
 expect_rgb 500 259 "0 0 0" "top border"
 expect_rgb 819 739 "255 255 255" "white pixel (639, 479) at 1x"
 xdotool mousemove --window "$wid" $((180 + 64)) $((260 + 64)) mousedown 1 sleep 0.1 mouseup 1
+expect_cursor "cursor 11 18 0 0 102" "pointer sprite remade at 1x"
 xdotool mousemove --window "$wid" 5 5 mousedown 1 sleep 0.1 mouseup 1
 wait_for_lines '^press' 7 10
+[ "$("$cursor_bin")" != "cursor 11 18 0 0 102" ] || fail "the sprite over the border"
 
 # A real close: it must arrive as Esc and let the program end by itself.
 "$close_bin" "$wid" || fail "could not send WM_DELETE_WINDOW"

@@ -12,10 +12,11 @@
 #include <thread>
 
 #include "../graphics/icon.h"
-#include "../graphics/pointer_sprite.h"
 #include "../posix_signals.h"
 #include "../posix_terminal.h"
 #include "key_map.h"
+#include "sdl_cursor.h"
+#include "sdl_present.h"
 #include "window_map.h"
 
 namespace {
@@ -24,7 +25,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int W = Framebuffer::Width, H = Framebuffer::Height;
 
 // Error codes of OpenWindow besides -2 (no graphics hardware).
-constexpr int NoWindow = -11, NoRenderer = -12, NoTexture = -13;
+constexpr int NoWindow = -11, NoRenderer = -12;
 
 // The longest single sleep; longer waits loop, so a far deadline cannot overflow SDL's int and
 // a stop signal is seen within a quarter of a second.
@@ -134,18 +135,16 @@ struct SdlHost::Window {
   int32_t startTimeOfDay = 0;
 
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  Presenter presenter;
+  SystemPointer cursor;
   WindowView view;
   KeyTranslator keys;
   int buttonsHeld = 0;
-  bool cursorShown = true;
+  bool overPicture = false;
 
   // What the window shows now.
   bool stale = true; // exposed, resized or never drawn
   uint64_t shownVersion = 0;
-  bool shownPointer = false;
-  int shownX = -1, shownY = -1;
   int64_t presents = 0;
   int64_t firstPresent = -1;
 
@@ -155,78 +154,28 @@ struct SdlHost::Window {
   }
 
   void UpdateView() {
-    SDL_GetWindowSize(window, &view.windowW, &view.windowH);
-    if (SDL_GetRendererOutputSize(renderer, &view.drawableW, &view.drawableH) != 0) {
-      view.drawableW = view.windowW;
-      view.drawableH = view.windowH;
-    }
-    view.picture = FitPicture(view.drawableW, view.drawableH);
+    presenter.UpdateView(view);
+    cursor.SetScale(view.picture.w / W);
   }
 
-  bool Changed() const {
-    if (stale || screen->Version() != shownVersion) return true;
-    bool visible = pointer->Visible();
-    if (visible != shownPointer) return true;
-    return visible && (pointer->x != shownX || pointer->y != shownY);
-  }
-
-  void DrawPointer(uint8_t* pixels, int pitch) const {
-    for (int row = 0; row < PointerSprite::Height; ++row) {
-      int y = pointer->y + row;
-      if (y < 0 || y >= H) continue;
-      auto* line = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
-      for (int col = 0; col < PointerSprite::Width; ++col) {
-        int x = pointer->x + col;
-        int ink = PointerSprite::At(col, row);
-        if (x < 0 || x >= W || ink == 0) continue;
-        line[x] = ink == 1 ? 0xFF000000u : 0xFFFFFFFFu;
-      }
-    }
-  }
+  // The pointer is the system's cursor: its moves need no frame.
+  bool Changed() const { return stale || screen->Version() != shownVersion; }
 
   void Present(int64_t now) {
-    void* locked = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return;
-    uint32_t argb[16];
-    for (int i = 0; i < 16; ++i) {
-      Rgb c = screen->Shown(i);
-      argb[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-    }
-    auto* pixels = static_cast<uint8_t*>(locked);
-    const uint8_t* source = screen->Pixels();
-    for (int y = 0; y < H; ++y) {
-      auto* line = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
-      for (int x = 0; x < W; ++x) line[x] = argb[source[y * W + x] & 15];
-    }
-    bool visible = pointer->Visible();
-    if (visible) DrawPointer(pixels, pitch);
-    SDL_UnlockTexture(texture);
-
     UpdateView();
-    SDL_Rect target{view.picture.x, view.picture.y, view.picture.w, view.picture.h};
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &target);
-    SDL_RenderPresent(renderer);
-
+    if (presenter.Present(*screen, view.picture, stale) && presents++ == 0) firstPresent = now;
     stale = false;
     shownVersion = screen->Version();
-    shownPointer = visible;
-    shownX = pointer->x;
-    shownY = pointer->y;
-    if (presents++ == 0) firstPresent = now;
   }
 
   void PresentIfChanged() {
     if (Changed()) Present(Millis());
+    cursor.Update(overPicture, pointer->Visible());
   }
 
-  // The system cursor shows only over the black border; over the picture ours is drawn.
-  void ShowCursorOverBorder(bool overPicture) {
-    if (cursorShown != overPicture) return;
-    cursorShown = !overPicture;
-    SDL_ShowCursor(cursorShown ? SDL_ENABLE : SDL_DISABLE);
+  void ShowCursorOverBorder(bool inside) {
+    overPicture = inside;
+    cursor.Update(overPicture, pointer->Visible());
   }
 
   FramebufferPoint Map(int wx, int wy) {
@@ -239,14 +188,6 @@ struct SdlHost::Window {
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     stale = true;
-  }
-
-  bool MakeTexture() {
-    texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, W, H);
-    if (texture == nullptr) return false;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    return true;
   }
 
   void Handle(const SDL_Event& e, InputSink& sink) {
@@ -283,9 +224,7 @@ struct SdlHost::Window {
       break;
     case SDL_RENDER_TARGETS_RESET: stale = true; break;
     case SDL_RENDER_DEVICE_RESET:
-      // The renderer lost its textures.
-      SDL_DestroyTexture(texture);
-      MakeTexture();
+      presenter.DeviceReset();
       stale = true;
       break;
     default: break;
@@ -308,16 +247,14 @@ struct SdlHost::Window {
   }
 
   void Close() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    presenter.Close();
+    cursor.Close();
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     keys = {};
     buttonsHeld = 0;
-    cursorShown = true;
+    overPicture = false;
     stale = true;
   }
 };
@@ -380,14 +317,9 @@ int SdlHost::OpenWindow() {
                             SDL_WINDOWPOS_CENTERED_DISPLAY(0));
     }
   }
-  w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-  if (w.renderer == nullptr) {
+  if (!w.presenter.Open(w.window)) {
     w.Close();
     return NoRenderer;
-  }
-  if (!w.MakeTexture()) {
-    w.Close();
-    return NoTexture;
   }
   SDL_StartTextInput();
   w.UpdateView();
@@ -395,7 +327,6 @@ int SdlHost::OpenWindow() {
   // Where the real pointer is now decides whether the system cursor shows.
   int mx = 0, my = 0;
   SDL_GetMouseState(&mx, &my);
-  w.cursorShown = true;
   w.ShowCursorOverBorder(WindowToFramebuffer(w.view, mx, my).inside);
 
   w.Present(Millis());
@@ -464,3 +395,14 @@ void SdlHost::SetTitle(std::string_view title) {
 int64_t SdlHost::Presents() const { return window_->presents; }
 
 int64_t SdlHost::FirstPresentMillis() const { return window_->firstPresent; }
+
+std::string SdlHost::PresenterDescription() const {
+  if (window_->window) return window_->presenter.Description();
+  return PlannedPresenterDescription();
+}
+
+std::string SdlHost::PlannedPresenterDescription() {
+  PresenterPlan plan = PlanPresenter();
+  return (plan.surface ? "window surface (" : "GPU renderer unless it is software (") + plan.why +
+         ")";
+}

@@ -7,9 +7,9 @@
 
 #include "../host.h"
 
-// The real window: SDL2 video, the picture scaled by whole numbers with black borders, our own
-// pointer drawn over it, and the real terminal for the text screen. Its header keeps SDL out,
-// so the program can create it without SDL's include path.
+// The real window: SDL2 video, the picture scaled by whole numbers with black borders, our
+// pointer as the system's cursor, and the real terminal for the text screen. Its header keeps
+// SDL out, so the program can create it without SDL's include path.
 struct WindowOptions {
   bool fullScreen = false;
   int scale = 0; // a whole multiple of 640 x 480; 0: the largest that fits the desktop
@@ -34,6 +34,11 @@ public:
   bool TermIsInteractive() override;
   void ErrorLine(std::string_view line) override;
   void SetTitle(std::string_view title) override;
+
+  // How the window presents and why, for --version and --verbose: "window surface (no GPU
+  // render node)" or "GPU renderer opengl (...)". Before the window opens, the plan.
+  std::string PresenterDescription() const;
+  static std::string PlannedPresenterDescription();
 
   // For the benchmark: frames presented so far, and Millis() when the first one was.
   int64_t Presents() const;
