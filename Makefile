@@ -4,7 +4,7 @@ BUILD := build
 ASAN := $(BUILD)/asan
 GENERATOR := -G Ninja
 
-.PHONY: run test pictures deps-run deps-test build build-run asan bench clean
+.PHONY: run test pictures deps-run deps-test deps-bench build build-run asan bench clean
 
 # Running needs only the compiler, CMake, SDL2 and libpng: no test tools, no GoogleTest.
 run: build-run
@@ -41,8 +41,14 @@ pictures: build-run
 	cd docs && ../$(BUILD)/replay --dir ../$(BUILD)/pictures-demo pictures.script
 	$(BUILD)/font_sheet docs/font.png
 
-bench: build-run
+# The editor beside the least SDL program, on one display (its own Xvfb when there is none);
+# then the polling cycle's own cost inside the process. It reports and fails nothing.
+bench: deps-bench build-run
 	$(BUILD)/bench
+	$(BUILD)/bench_cycle 3
+
+deps-bench:
+	@sh tools/install-deps.sh bench
 
 clean:
 	rm -rf $(BUILD)

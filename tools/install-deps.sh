@@ -1,17 +1,21 @@
 #!/bin/sh
 # Installs the Debian packages that are missing: "run" for building and running the editor,
-# "test" for that and everything the tests use. Uses sudo when not run as root. Says what it
-# installs.
+# "test" for that and everything the tests use, "bench" for what `make bench` needs. Uses sudo
+# when not run as root. Says what it installs.
 set -eu
 
 run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev"
 test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev libxfixes-dev \
 numlockx desktop-file-utils"
+# The bench drives the programs through XTest, sees their frames through Damage and counts
+# file-system calls with strace.
+bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace"
 
 case "${1:-test}" in
 run) packages=$run_packages ;;
 test) packages="$run_packages $test_packages" ;;
-*) echo "usage: install-deps.sh run|test" >&2; exit 2 ;;
+bench) packages="$run_packages $bench_packages" ;;
+*) echo "usage: install-deps.sh run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -56,8 +56,9 @@ TEST(SdlHost, PresentsOnlyChangedFrames) {
     core.Poll();
     return host.Presents();
   };
-  int64_t first = host.Presents();
-  EXPECT_EQ(first, 1) << "the first frame goes out as the window opens";
+  EXPECT_EQ(host.Presents(), 0) << "nothing drawn yet";
+  int64_t first = presentsAfterPoll();
+  EXPECT_EQ(first, 1) << "the first frame goes out at the first wait";
   EXPECT_EQ(presentsAfterPoll(), first);
 
   core.screen.Put(10, 10, 4);

@@ -1,5 +1,7 @@
 #include "graph.h"
 
+#include <new>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -27,7 +29,10 @@ int64_t Place(int origin, int v) {
 } // namespace
 
 Graph::Graph(PlatformCore& core)
-    : core_(core), visited_(Width * Height), fillStack_(Width * Height) {}
+    : core_(core), visited_(static_cast<uint16_t*>(std::calloc(Width * Height, sizeof(uint16_t)))),
+      fillStack_(static_cast<int32_t*>(std::calloc(Width * Height, sizeof(int32_t)))) {
+  if (!visited_ || !fillStack_) throw std::bad_alloc();
+}
 
 void Graph::ResetState() {
   color_ = 15;
@@ -180,7 +185,7 @@ void Graph::FloodFill(int x, int y, int border) {
   const int32_t seed = static_cast<int32_t>(seedY * Width + seedX);
   if (pixels[seed] == edge) return;
   if (++visitStamp_ == 0) {
-    std::fill(visited_.begin(), visited_.end(), uint16_t{0});
+    std::fill_n(visited_.get(), Width * Height, uint16_t{0});
     visitStamp_ = 1;
   }
   const uint16_t stamp = visitStamp_;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "../core.h"
 
@@ -95,8 +96,12 @@ private:
   uint8_t fillValue_ = 15;
   int cpX_ = 0, cpY_ = 0;
   // The flood fill's work areas: a visit stamp per pixel (a new stamp per fill, so nothing is
-  // cleared between fills) and a stack that holds every pixel at most once.
-  std::vector<uint16_t> visited_;
+  // cleared between fills) and a stack that holds every pixel at most once. Zeroed by the
+  // kernel on first touch, so only the pages the fills reach take memory.
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint16_t[], Free> visited_;
   uint16_t visitStamp_ = 0;
-  std::vector<int32_t> fillStack_;
+  std::unique_ptr<int32_t[], Free> fillStack_;
 };

@@ -30,6 +30,7 @@ constexpr int NoWindow = -11, NoRenderer = -12;
 // The longest single sleep; longer waits loop, so a far deadline cannot overflow SDL's int and
 // a stop signal is seen within a quarter of a second.
 constexpr int64_t LongestSleepMs = 250;
+constexpr auto RecentDrain = std::chrono::milliseconds(1);
 
 int32_t LocalMillisOfDay(std::chrono::system_clock::time_point now) {
   std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -132,6 +133,7 @@ struct SdlHost::Window {
   const Framebuffer* screen = nullptr;
   const PointerState* pointer = nullptr;
   SteadyClock::time_point start;
+  SteadyClock::time_point drained; // when the events were last taken
   int32_t startTimeOfDay = 0;
 
   SDL_Window* window = nullptr;
@@ -153,10 +155,7 @@ struct SdlHost::Window {
         .count();
   }
 
-  void UpdateView() {
-    presenter.UpdateView(view);
-    cursor.SetScale(view.picture.w / W);
-  }
+  void UpdateView() { presenter.UpdateView(view); }
 
   // The pointer is the system's cursor: its moves need no frame.
   bool Changed() const { return stale || screen->Version() != shownVersion; }
@@ -168,8 +167,10 @@ struct SdlHost::Window {
     shownVersion = screen->Version();
   }
 
+  // The cursor is made after the frame, so making it never delays the first one.
   void PresentIfChanged() {
     if (Changed()) Present(Millis());
+    cursor.SetScale(view.picture.w / W);
     cursor.Update(overPicture, pointer->Visible());
   }
 
@@ -327,9 +328,8 @@ int SdlHost::OpenWindow() {
   // Where the real pointer is now decides whether the system cursor shows.
   int mx = 0, my = 0;
   SDL_GetMouseState(&mx, &my);
-  w.ShowCursorOverBorder(WindowToFramebuffer(w.view, mx, my).inside);
-
-  w.Present(Millis());
+  w.overPicture = WindowToFramebuffer(w.view, mx, my).inside;
+  // The first frame goes out at the first wait, with the program's first picture on it.
   return 0;
 }
 
@@ -355,6 +355,12 @@ void SdlHost::Wait(int64_t deadline, InputSink& sink) {
           std::chrono::milliseconds(std::min(deadline - now, LongestSleepMs)));
     return;
   }
+  // A poll right after a wait finds nothing new that the next wait would not find at once;
+  // the screen loops poll twice after every wait.
+  if (deadline <= w.Millis() && SteadyClock::now() - w.drained < RecentDrain) {
+    w.PresentIfChanged();
+    return;
+  }
   NotingSink noting(sink);
   for (;;) {
     if (int signal = PosixSignals::StopSignal()) {
@@ -362,6 +368,7 @@ void SdlHost::Wait(int64_t deadline, InputSink& sink) {
       return;
     }
     w.Drain(noting);
+    w.drained = SteadyClock::now();
     w.PresentIfChanged();
     if (noting.delivered && noting.InputPending()) return;
     int64_t now = w.Millis();

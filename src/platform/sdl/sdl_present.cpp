@@ -57,8 +57,7 @@ PresenterPlan PlanPresenter() {
   return {false, "a GPU render node"};
 }
 
-Presenter::Presenter()
-    : shown_(static_cast<size_t>(W) * H), rects_(H), argb_(static_cast<size_t>(W) * H) {}
+Presenter::Presenter() : shown_(static_cast<size_t>(W) * H), rects_(H) {}
 
 bool Presenter::Open(SDL_Window* window) {
   Close();
@@ -111,6 +110,7 @@ bool Presenter::OpenGpu(bool checkRasteriser, std::string& why) {
     return false;
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  argb_.resize(static_cast<size_t>(W) * H);
   description_ = "GPU renderer " + name + (gl.empty() ? "" : " (" + gl + ")") + " (" + why + ")";
   return true;
 }
@@ -202,6 +202,8 @@ bool Presenter::PresentSurface(const PictureRect& picture, bool whole) {
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
   if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
 
+  // A whole-number scale widens each pixel by copying; other sizes go through the column map.
+  int scale = picture.w % W == 0 && picture.h == picture.w / W * H ? picture.w / W : 0;
   uint32_t line[W];
   int rects = 0;
   for (int y = 0; y < H; ++y) {
@@ -211,11 +213,21 @@ bool Presenter::PresentSurface(const PictureRect& picture, bool whole) {
     // The window rows that show framebuffer row y.
     int first = static_cast<int>((int64_t(y) * picture.h + H - 1) / H);
     int end = static_cast<int>((int64_t(y + 1) * picture.h + H - 1) / H);
-    for (int dy = first; dy < end; ++dy) {
-      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
-                                              ptrdiff_t(picture.y + dy) * s->pitch) +
-                  picture.x;
-      for (int dx = 0; dx < picture.w; ++dx) out[dx] = line[columnOf_[dx]];
+    auto rowAt = [&](int dy) {
+      return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                         ptrdiff_t(picture.y + dy) * s->pitch) +
+             picture.x;
+    };
+    if (first < end) {
+      uint32_t* out = rowAt(first);
+      if (scale > 0) {
+        for (int x = 0; x < W; ++x)
+          for (int k = 0; k < scale; ++k) *out++ = line[x];
+      } else {
+        for (int dx = 0; dx < picture.w; ++dx) out[dx] = line[columnOf_[dx]];
+      }
+      for (int dy = first + 1; dy < end; ++dy)
+        std::memcpy(rowAt(dy), rowAt(first), size_t(picture.w) * 4);
     }
     if (first >= end) continue;
     // Consecutive changed rows go out as one rectangle.

@@ -1,6 +1,6 @@
 // Measures the real window: start-up to the first presented frame, the CPU cost of idle
 // waiting, heap allocations per polling cycle and the time to present a changed frame.
-// Usage: bench [idle seconds, default 10]. Without DISPLAY and SDL_VIDEODRIVER it starts its
+// Usage: bench_cycle [idle seconds, default 10]. Without DISPLAY and SDL_VIDEODRIVER it starts its
 // own Xvfb (which must be installed).
 #include <atomic>
 #include <chrono>
@@ -102,9 +102,6 @@ public:
     close(fds[0]);
     if (number.empty()) return false;
     setenv("DISPLAY", (":" + number).c_str(), 1);
-    // The fast path under Xvfb.
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     // Nor a session bus: without this libdbus (under SDL) tries to autolaunch one.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     return true;
@@ -157,7 +154,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   core.windowOpen = true;
-  std::printf("start-up to first presented frame: %.1f ms\n", MsSince(started));
+  core.Poll();
+  std::printf("start-up to first presented frame: %.1f ms, presenting through %s\n",
+              MsSince(started), host.PresenterDescription().c_str());
 
   DrawBands(core.screen);
   events.InitEvents();
