@@ -357,25 +357,33 @@ void SdlHost::Wait(int64_t deadline, InputSink& sink) {
   }
   // A poll right after a wait finds nothing new that the next wait would not find at once;
   // the screen loops poll twice after every wait.
-  if (deadline <= w.Millis() && SteadyClock::now() - w.drained < RecentDrain) {
+  bool poll = deadline <= w.Millis();
+  if (poll && SteadyClock::now() - w.drained < RecentDrain) {
     w.PresentIfChanged();
     return;
   }
   NotingSink noting(sink);
+  if (poll) {
+    w.Drain(noting);
+    w.drained = SteadyClock::now();
+  }
   for (;;) {
     if (int signal = PosixSignals::StopSignal()) {
       sink.SignalReceived(signal);
       return;
     }
-    w.Drain(noting);
-    w.drained = SteadyClock::now();
     w.PresentIfChanged();
     if (noting.delivered && noting.InputPending()) return;
     int64_t now = w.Millis();
     if (now >= deadline) return;
+    // One pump per sleep: the wait takes what is queued first, and the rest follows it.
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min(deadline - now, LongestSleepMs))))
+    bool got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min(deadline - now, LongestSleepMs)));
+    if (got) {
       w.Handle(e, noting);
+      w.Drain(noting);
+    }
+    w.drained = SteadyClock::now();
   }
 }
 
@@ -404,8 +412,8 @@ int64_t SdlHost::Presents() const { return window_->presents; }
 int64_t SdlHost::FirstPresentMillis() const { return window_->firstPresent; }
 
 std::string SdlHost::PresenterDescription() const {
-  if (window_->window) return window_->presenter.Description();
-  return PlannedPresenterDescription();
+  const std::string& chosen = window_->presenter.Description();
+  return chosen.empty() ? PlannedPresenterDescription() : chosen;
 }
 
 std::string SdlHost::PlannedPresenterDescription() {

@@ -36,7 +36,8 @@ public:
   void SetTitle(std::string_view title) override;
 
   // How the window presents and why, for --version and --verbose: "window surface (no GPU
-  // render node)" or "GPU renderer opengl (...)". Before the window opens, the plan.
+  // render node)" or "GPU renderer opengl (...)". The choice of the window open now or last
+  // open; before any window, the plan (which the static form gives without a host).
   std::string PresenterDescription() const;
   static std::string PlannedPresenterDescription();
 

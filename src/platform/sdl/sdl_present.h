@@ -43,7 +43,8 @@ public:
   // The renderer lost its textures.
   void DeviceReset();
 
-  // What presents and why, for the command line: "window surface (no GPU render node)".
+  // What presents and why, for the command line: "window surface (no GPU render node)";
+  // empty until the first Open, kept after Close.
   const std::string& Description() const { return description_; }
 
 private:
