@@ -78,12 +78,14 @@ Idle MeasureMotion(XDriver& x, pid_t pid, double seconds) {
   return {WakeupsPerSecond(a, b), CpuPercent(a, b)};
 }
 
-// Exec to first frame, three times; the last run stays up.
+// Exec to first frame, seven times (a busy machine scatters single starts); the last run stays
+// up.
 pid_t Start(XDriver& x, const std::string& program, const char* argument, const std::string& dir,
             double& firstFrame) {
   std::vector<double> times;
   pid_t pid = -1;
-  for (int run = 0; run < 3; ++run) {
+  constexpr int Runs = 7;
+  for (int run = 0; run < Runs; ++run) {
     double t0 = MonotonicSeconds();
     pid = Launch(program, argument, dir);
     double ms = x.WaitFirstFrame(pid, t0, 15);
@@ -94,7 +96,7 @@ pid_t Start(XDriver& x, const std::string& program, const char* argument, const 
       return -1;
     }
     times.push_back(ms);
-    if (run < 2) {
+    if (run < Runs - 1) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
       SleepSeconds(0.3);
@@ -267,7 +269,7 @@ int main(int argc, char** argv) {
   }
   PrintRow("key → first visible change, median of 10 (ms)", editor.keyToChange, floor.keyToChange,
            "%.1f", "≤ 1.5 ×");
-  PrintRow("exec → first frame, median of 3 (ms)", editor.firstFrame, floor.firstFrame, "%.0f",
+  PrintRow("exec → first frame, median of 7 (ms)", editor.firstFrame, floor.firstFrame, "%.0f",
            "≤ 1.2 ×");
   PrintRow("resident memory (MB)", editor.memory.residentMb, floor.memory.residentMb, "%.1f",
            "≤ 1.3 ×");
