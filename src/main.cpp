@@ -17,8 +17,10 @@ public:
   }
   void Out(std::string_view text) override { Write(text, stdout); }
   void Err(std::string_view text) override { Write(text, stderr); }
-  // The place for the renderer in use, once the window code names it.
-  std::string VersionDetails() override { return {}; }
+  // How the window will present here, chosen as it would be for a window opened now.
+  std::string VersionDetails() override {
+    return "presenting through " + SdlHost::PlannedPresenterDescription();
+  }
 
 private:
   static void Write(std::string_view text, std::FILE* to) {

@@ -92,7 +92,7 @@ TEST(SdlHost, PresenterPlanFollowsTheEnvironment) {
     const char* expected;
   } cases[] = {
       {"surface", nullptr, "window surface (QM_RENDERER=surface)"},
-      {"GPU", "software", "GPU renderer unless it is software (QM_RENDERER=gpu)"},
+      {"GPU", "software", "GPU renderer (QM_RENDERER=gpu)"},
       {nullptr, "software", "window surface (SDL's software renderer asked for)"},
       {"nonsense", "software", "window surface (SDL's software renderer asked for)"},
   };

@@ -418,6 +418,7 @@ std::string SdlHost::PresenterDescription() const {
 
 std::string SdlHost::PlannedPresenterDescription() {
   PresenterPlan plan = PlanPresenter();
-  return (plan.surface ? "window surface (" : "GPU renderer unless it is software (") + plan.why +
-         ")";
+  if (plan.surface) return "window surface (" + plan.why + ")";
+  if (plan.why == "QM_RENDERER=gpu") return "GPU renderer (" + plan.why + ")";
+  return "GPU renderer unless it is a software rasteriser (" + plan.why + ")";
 }
