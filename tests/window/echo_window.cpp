@@ -27,8 +27,9 @@ void DrawPicture(Framebuffer& fb) {
   fb.Put(639, 479, 15);
 }
 
-// Prints every press and key until Esc.
+// Prints every press and key until Esc; x hides the pointer, the next x shows it again.
 void EchoInput(Events& events, Keyboard& keyboard, Clock& clock) {
+  bool hidden = false;
   for (;;) {
     clock.Delay(33);
 
@@ -44,6 +45,13 @@ void EchoInput(Events& events, Keyboard& keyboard, Clock& clock) {
       continue;
     }
     std::printf("key %d\n", key);
+    if (key == 'x') {
+      if (hidden)
+        events.ShowMouse();
+      else
+        events.HideMouse();
+      hidden = !hidden;
+    }
     if (key == 27) return;
   }
 }

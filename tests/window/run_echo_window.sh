@@ -130,6 +130,14 @@ if command -v numlockx >/dev/null; then
   xdotool key --delay 40 80 84 91
 fi
 xdotool key --delay 40 x
+# x hides the pointer: the cursor goes; the next x brings it back.
+wait_for_lines '^key 120$' 1 10
+sleep 0.2
+[ "$("$cursor_bin" | cut -d' ' -f6)" = 0 ] || fail "the hidden pointer still shows: $("$cursor_bin")"
+xdotool key --delay 40 x
+wait_for_lines '^key 120$' 2 10
+sleep 0.2
+expect_cursor "cursor 22 36 0 0 $((4 * 102))" "pointer shown again"
 
 # The picture letterboxed at 1x in a 1000 x 1000 window; a press through the border mapping.
 xdotool windowsize "$wid" 1000 1000
@@ -168,6 +176,7 @@ expected=$work/expected.txt
   echo "press 62 12 buttons 3 double 0"
   printf 'key %s\n' 97 90 49 32 13 8 9 2 "0 68" "0 72" "0 71" 13
   command -v numlockx >/dev/null && printf 'key %s\n' 56 53 "0 72" "0 83"
+  echo "key 120"
   echo "key 120"
   echo "press 8 8 buttons 1 double 0"
   echo "press 0 0 buttons 1 double 0"
