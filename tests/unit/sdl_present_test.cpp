@@ -89,4 +89,28 @@ TEST_F(SurfacePresent, ASmallerWindowShowsThePictureShrunk) {
   EXPECT_EQ(At(398, 298), Blue);
 }
 
+// Without a GPU, or whenever SDL's renderer would be a software one, the window surface; a
+// render node lets the GPU renderer try, which gives way when its GL is a software rasteriser.
+TEST(PresenterPlan, SurfaceUnlessAGpuCouldDrawIt) {
+  struct Case {
+    const char* forced;
+    const char* renderDriver;
+    bool softwareGl, renderNode, surface;
+  } cases[] = {
+      {nullptr, nullptr, false, false, true},   {nullptr, nullptr, false, true, false},
+      {nullptr, "software", false, true, true}, {nullptr, "opengl", true, true, true},
+      {"surface", nullptr, false, true, true},  {"gpu", "software", true, false, false},
+      {"other", nullptr, false, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlanPresenter(c.forced, c.renderDriver, c.softwareGl, c.renderNode).surface,
+              c.surface)
+        << (c.forced ? c.forced : "-") << " " << (c.renderDriver ? c.renderDriver : "-") << " "
+        << c.softwareGl << c.renderNode;
+  for (const char* soft : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer"})
+    EXPECT_TRUE(IsSoftwareRasteriser(soft)) << soft;
+  for (const char* gpu : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "AMD Radeon RX 580"})
+    EXPECT_FALSE(IsSoftwareRasteriser(gpu)) << gpu;
+}
+
 } // namespace

@@ -36,25 +36,30 @@ std::string GlRendererName() {
   return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-bool IsSoftwareRasteriser(const std::string& glName) {
+} // namespace
+
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
   for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
-    if (strcasestr(glName.c_str(), soft) != nullptr) return true;
+    if (strcasestr(glRenderer.c_str(), soft) != nullptr) return true;
   return false;
 }
 
-} // namespace
-
-PresenterPlan PlanPresenter() {
-  if (const char* forced = std::getenv("QM_RENDERER")) {
+PresenterPlan PlanPresenter(const char* forced, const char* renderDriver, bool softwareGl,
+                            bool renderNode) {
+  if (forced != nullptr) {
     if (strcasecmp(forced, "surface") == 0) return {true, "QM_RENDERER=surface"};
     if (strcasecmp(forced, "gpu") == 0) return {false, "QM_RENDERER=gpu"};
   }
-  const char* driver = std::getenv("SDL_RENDER_DRIVER");
-  if (driver != nullptr && strcasecmp(driver, "software") == 0)
+  if (renderDriver != nullptr && strcasecmp(renderDriver, "software") == 0)
     return {true, "SDL's software renderer asked for"};
-  if (Set("LIBGL_ALWAYS_SOFTWARE")) return {true, "GL told to render in software"};
-  if (!HaveRenderNode()) return {true, "no GPU render node"};
+  if (softwareGl) return {true, "GL told to render in software"};
+  if (!renderNode) return {true, "no GPU render node"};
   return {false, "a GPU render node"};
+}
+
+PresenterPlan PlanPresenter() {
+  return PlanPresenter(std::getenv("QM_RENDERER"), std::getenv("SDL_RENDER_DRIVER"),
+                       Set("LIBGL_ALWAYS_SOFTWARE"), HaveRenderNode());
 }
 
 Presenter::Presenter() : shown_(static_cast<size_t>(W) * H), rects_(H) {}

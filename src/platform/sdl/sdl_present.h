@@ -20,6 +20,12 @@ struct PresenterPlan {
 // QM_RENDERER=surface|gpu forces one; otherwise SDL's software renderer asked for, Mesa told to
 // render in software, or no GPU render node on the machine means the surface.
 PresenterPlan PlanPresenter();
+// The same rule on given facts: the two variables (nullptr when unset), whether GL is told to
+// render in software, whether the machine has a render node.
+PresenterPlan PlanPresenter(const char* forced, const char* renderDriver, bool softwareGl,
+                            bool renderNode);
+// True for the GL renderer strings of software rasterisers ("llvmpipe (LLVM 15.0.6, 256 bits)").
+bool IsSoftwareRasteriser(const std::string& glRenderer);
 
 // Puts the 640 x 480 picture on the window, sending only the rows that changed since the last
 // present: the window surface's changed rows (SDL_UpdateWindowSurfaceRects), or a streaming
