@@ -64,11 +64,24 @@ struct Idle {
   double wakeups = 0, cpu = 0;
 };
 
-Idle MeasureIdle(pid_t pid, double seconds) {
-  ProcSample a = SampleProcess(pid);
+struct Figures {
+  std::map<std::string, Idle> screens;
+  double firstFrame = -1, keyToChange = -1;
+  ProcMemory memory;
+  Idle motion;
+  int scanCalls = -1, saveCalls = -1;
+  std::map<std::string, int> scanByCall, saveByCall;
+};
+
+// The editor on one screen and the idle floor over the same seconds, so a busy moment of the
+// machine weighs on both.
+void MeasureScreen(const char* name, pid_t editor, pid_t floor, double seconds,
+                   Figures& editorFigures, Figures& floorFigures) {
+  ProcSample a = SampleProcess(editor), fa = SampleProcess(floor);
   SleepSeconds(seconds);
-  ProcSample b = SampleProcess(pid);
-  return {WakeupsPerSecond(a, b), CpuPercent(a, b)};
+  ProcSample b = SampleProcess(editor), fb = SampleProcess(floor);
+  editorFigures.screens[name] = {WakeupsPerSecond(a, b), CpuPercent(a, b)};
+  floorFigures.screens[name] = {WakeupsPerSecond(fa, fb), CpuPercent(fa, fb)};
 }
 
 Idle MeasureMotion(XDriver& x, pid_t pid, double seconds) {
@@ -106,24 +119,14 @@ pid_t Start(XDriver& x, const std::string& program, const char* argument, const 
   return pid;
 }
 
-struct Figures {
-  std::map<std::string, Idle> screens;
-  double firstFrame = -1, keyToChange = -1;
-  ProcMemory memory;
-  Idle motion;
-  int scanCalls = -1, saveCalls = -1;
-  std::map<std::string, int> scanByCall, saveByCall;
-};
-
 const char* const ScreenNames[] = {"opening screen", "main screen",   "fame screen",
                                    "alter screen",   "save question", "credits screen"};
 
-bool RunFloor(XDriver& x, const std::string& here, bool gpu, double seconds, Figures& f) {
+// The floor's own figures; it stays up, idle under the editor's window, for the screens'.
+pid_t RunFloor(XDriver& x, const std::string& here, bool gpu, double seconds, Figures& f) {
   pid_t pid = Start(x, here + "/bench_floor", gpu ? "gpu" : "surface", "", f.firstFrame);
-  if (pid < 0) return false;
+  if (pid < 0) return -1;
   SleepSeconds(0.5);
-  Idle idle = MeasureIdle(pid, seconds);
-  for (const char* name : ScreenNames) f.screens[name] = idle;
   f.memory = ReadMemory(pid);
   std::vector<double> keys;
   for (int i = 0; i < 10; ++i) {
@@ -132,12 +135,11 @@ bool RunFloor(XDriver& x, const std::string& here, bool gpu, double seconds, Fig
   }
   f.keyToChange = Median(keys);
   f.motion = MeasureMotion(x, pid, seconds);
-  x.Tap(XK_Escape);
-  Reap(pid, 5);
-  return true;
+  return pid;
 }
 
-bool RunEditor(XDriver& x, const std::string& here, double seconds, Figures& f) {
+bool RunEditor(XDriver& x, const std::string& here, double seconds, pid_t floorPid, Figures& f,
+               Figures& floor) {
   char dirTemplate[] = "/tmp/qm-bench-XXXXXX";
   if (mkdtemp(dirTemplate) == nullptr) return false;
   std::string dir = dirTemplate;
@@ -147,10 +149,10 @@ bool RunEditor(XDriver& x, const std::string& here, double seconds, Figures& f) 
   pid_t pid = Start(x, here + "/quartermaster", nullptr, dir, f.firstFrame);
   if (pid < 0) return false;
   SleepSeconds(0.5);
-  f.screens["opening screen"] = MeasureIdle(pid, seconds);
+  MeasureScreen("opening screen", pid, floorPid, seconds, f, floor);
   x.Tap(XK_space);
   SleepSeconds(1.5);
-  f.screens["main screen"] = MeasureIdle(pid, seconds);
+  MeasureScreen("main screen", pid, floorPid, seconds, f, floor);
   f.memory = ReadMemory(pid);
 
   // FAME's press is the first change a key makes; any key brings the main screen back.
@@ -164,7 +166,7 @@ bool RunEditor(XDriver& x, const std::string& here, double seconds, Figures& f) 
   f.keyToChange = Median(keys);
   x.Tap(XK_f);
   SleepSeconds(1.0);
-  f.screens["fame screen"] = MeasureIdle(pid, seconds);
+  MeasureScreen("fame screen", pid, floorPid, seconds, f, floor);
   x.Tap(XK_space);
   SleepSeconds(1.0);
 
@@ -183,14 +185,14 @@ bool RunEditor(XDriver& x, const std::string& here, double seconds, Figures& f) 
   SleepSeconds(2.0);
   x.Tap(XK_a);
   SleepSeconds(1.2);
-  f.screens["alter screen"] = MeasureIdle(pid, seconds);
+  MeasureScreen("alter screen", pid, floorPid, seconds, f, floor);
   x.Click(188, 140); // one more man: the game is changed
   SleepSeconds(0.8);
   x.Tap(XK_Escape);
   SleepSeconds(1.5);
   x.Tap(XK_1); // another slot: the question comes first
   SleepSeconds(1.2);
-  f.screens["save question"] = MeasureIdle(pid, seconds);
+  MeasureScreen("save question", pid, floorPid, seconds, f, floor);
   x.Tap(XK_n);
   SleepSeconds(2.0);
 
@@ -202,7 +204,7 @@ bool RunEditor(XDriver& x, const std::string& here, double seconds, Figures& f) 
   }
   x.Tap(XK_x);
   SleepSeconds(1.2);
-  f.screens["credits screen"] = MeasureIdle(pid, seconds);
+  MeasureScreen("credits screen", pid, floorPid, seconds, f, floor);
   x.Tap(XK_space);
   Reap(pid, 5);
   std::string clean = "rm -rf " + dir;
@@ -254,7 +256,13 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   Figures floor, editor;
-  if (!RunFloor(x, here, gpu, seconds, floor) || !RunEditor(x, here, seconds, editor)) {
+  pid_t floorPid = RunFloor(x, here, gpu, seconds, floor);
+  bool ran = floorPid > 0 && RunEditor(x, here, seconds, floorPid, editor, floor);
+  if (floorPid > 0) {
+    kill(floorPid, SIGTERM);
+    Reap(floorPid, 5);
+  }
+  if (!ran) {
     std::fprintf(stderr, "bench: a run failed\n");
     return 1;
   }
