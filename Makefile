@@ -35,10 +35,13 @@ asan: deps-test
 	cmake --build $(ASAN)
 
 # The screens as the replay tool draws them from a fresh demo game, and the whole font.
+# The demo game sits in a directory of our own name, so the pictures show no checkout's path.
+PICTURES_DEMO := /tmp/quartermaster-pictures/pirates
+
 pictures: build-run
-	rm -rf $(BUILD)/pictures-demo
-	$(BUILD)/make_demo $(BUILD)/pictures-demo
-	cd docs && ../$(BUILD)/replay --dir ../$(BUILD)/pictures-demo pictures.script
+	rm -rf /tmp/quartermaster-pictures && mkdir -p /tmp/quartermaster-pictures
+	$(BUILD)/make_demo $(PICTURES_DEMO)
+	cd docs && ../$(BUILD)/replay --dir $(PICTURES_DEMO) pictures.script
 	$(BUILD)/font_sheet docs/font.png
 
 # The editor beside the least SDL program, on one display (its own Xvfb when there is none);
