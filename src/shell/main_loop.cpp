@@ -130,6 +130,7 @@ void TProgram::RunCommand(int command, int slot, bool& leaving) {
     AlterButton.Press();
     P.ClearViewPort();
     P.ShowMouse();
+    ScreensOpened.set(static_cast<size_t>(EditingScreen::Alter));
     AlterScreen(P, Store, Input,
                 {ResetButton, ScreenExitButton, Step1Button, Step10Button, Step100Button});
     ReturnFromScreen(false);
@@ -146,6 +147,7 @@ void TProgram::RunCommand(int command, int slot, bool& leaving) {
     P.ClearViewPort();
     P.SetBkColor(1);
     P.ShowMouse();
+    if (command == TownsCommand) ScreensOpened.set(static_cast<size_t>(EditingScreen::Towns));
     if (command == TownsCommand)
       TownsScreen(P, Store, Input, {ScreenExitButton, PgUpButton, PgDnButton});
     else if (command == MapCommand)

@@ -5,6 +5,7 @@
 
 #include "credits_text.h"
 #include "platform/platform.h"
+#include "store/editable_offsets.h"
 #include "store/game_store.h"
 #include "widgets/button.h"
 #include "widgets/panel.h"
@@ -42,6 +43,9 @@ public:
   TWindowTitle Title;
   // The user left by closing the window: the credits end without waiting.
   bool LeftByClose = false;
+  // The editing screens opened since start-up, by EditingScreen: what a saved file may differ
+  // in, for the checks of whole runs.
+  std::bitset<EditingScreenCount> ScreensOpened;
 
   TPanel PathPanel, CaptainPanel, SlotPanel, TitlePanel;
   TButton PathButton, AlterButton, TownsButton, MapButton, LogButton, FameButton, LoadButton,

@@ -67,6 +67,8 @@ void HeadlessHost::Wait(int64_t deadline, InputSink& sink) {
     return;
   }
   PresentIfChanged();
+  if (options_.timeLimit >= 0 && now_ > options_.timeLimit)
+    throw VirtualTimeUp("the run passed its cap on virtual time");
   for (;;) {
     if (next_ == script_.steps.size()) {
       if (dryFrom_ < 0) dryFrom_ = now_;

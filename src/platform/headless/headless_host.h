@@ -14,11 +14,17 @@ struct ScriptRanDry : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The run went on past its cap on virtual time: the program waited without taking its input.
+struct VirtualTimeUp : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 struct HeadlessOptions {
   int openResult = 0;                     // what OpenWindow reports
   int32_t startTimeOfDay = 10 * 3600'000; // ms since midnight when the run starts
   int64_t dryLimit = 30'000;              // virtual ms a run may go on after the script ends
   bool interactiveTerm = true;            // standard output is a terminal
+  int64_t timeLimit = -1;                 // virtual ms a whole run may take; -1 for no cap
 };
 
 // A host with no window: a virtual clock that moves only while the program waits, scripted

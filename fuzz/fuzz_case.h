@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// One input of the whole-program fuzzer: a game directory and a run of the editor at once.
+//
+// Bytes:  0..10   the kind of each slot file 0..9 and of the hall of fame (kind + 6 × variant)
+//         11..12  the length of the script (little-endian)
+//         13..14  the length of the hall of fame (little-endian, at most 1400)
+//         then the script, the hall of fame, and the rest is the save (at most 12000 bytes).
+// Every byte string decodes to some case; lengths that run past the end are cut.
+
+enum class FileKind : uint8_t { Regular, Missing, Directory, Fifo, TooShort, TooLong };
+constexpr int FileKindCount = 6;
+constexpr int CaseFiles = 11; // ten slots, then the hall of fame
+constexpr int FameFile = 10;
+constexpr size_t MaxSave = 12000, MaxFame = 1400, MaxEvents = 400;
+
+struct CaseFile {
+  FileKind kind = FileKind::Regular;
+  uint8_t variant = 0; // picks the length of a file that is too short or too long
+};
+
+// One scripted event. A press holds its buttons down until they are released (or pressed
+// again), so a second button pressed meanwhile gives a press of both, as on the real window.
+struct CaseEvent {
+  enum class Kind : uint8_t { Key, Extended, Press, PressCell, Release, Close, Idle, DoubleCell };
+  Kind kind = Kind::Key;
+  bool together = false; // in the same wait as the event before, without waiting for the program
+  uint8_t gap = 5;       // in units of 8 virtual ms after the event before
+  uint8_t value = 0;     // the character, the scan code, the buttons or the idle time (× 20 ms)
+  int16_t x = 0, y = 0;  // pixel (Press) or cell (PressCell, DoubleCell)
+};
+
+struct FuzzCase {
+  std::array<CaseFile, CaseFiles> files{};
+  std::vector<uint8_t> save, fame;
+  std::vector<CaseEvent> events;
+
+  FuzzCase& Key(uint8_t character);
+  FuzzCase& Keys(std::string_view text);
+  FuzzCase& Extended(uint8_t scan);
+  FuzzCase& Press(int x, int y, uint8_t buttons = 1);
+  FuzzCase& Cell(int col, int row, uint8_t buttons = 1);
+  FuzzCase& DoubleCell(int col, int row, uint8_t buttons = 1);
+  FuzzCase& Release(uint8_t buttons);
+  FuzzCase& Close();
+  FuzzCase& Idle(int ms);
+  // Sets the gap of the last event, in virtual ms (rounded down to 8 ms units, at most 120).
+  FuzzCase& Gap(int ms);
+};
+
+FuzzCase DecodeCase(const uint8_t* data, size_t size);
+std::vector<uint8_t> EncodeCase(const FuzzCase& c);
+
+// The length of a slot file or hall of fame of this kind, for a save (fame) of `base` bytes.
+uint64_t FileLength(const CaseFile& file, bool fame, size_t base);

@@ -1,0 +1,146 @@
+// Writes the fuzzer's seed corpus from our own generator: every demo game, short and long
+// logs, a range of town counts, damaged counts, the size boundaries and every file kind, each
+// with a script that goes through the screens.
+#include <cstdio>
+#include <string>
+
+#include "fuzz_case.h"
+#include "savegen/save_builder.h"
+
+namespace {
+
+constexpr uint8_t Esc = 27, Enter = 13, PgDn = 81, PgUp = 73, Up = 72, Down = 80, Home = 71,
+                  End = 79, F10 = 68;
+
+GameSpec TownGame(int towns, int countByte, int logEntries, int size) {
+  GameSpec g;
+  g.captain = "Seed Towns";
+  g.description = "Seed with " + std::to_string(towns) + " towns";
+  g.size = size;
+  g.seed = static_cast<uint32_t>(towns * 7 + logEntries);
+  for (int i = 0; i < logEntries; ++i)
+    g.log.push_back({1, 2, 3, 4, 5, 6, 7, static_cast<uint8_t>(i)});
+  for (int t = 0; t < towns; ++t) {
+    TownSpec town;
+    town.name = "Town " + std::to_string(t);
+    town.owner = static_cast<uint8_t>(t % 4);
+    town.gold = static_cast<int16_t>(t * 7 % 501);
+    town.economy = static_cast<uint8_t>(t * 37);
+    town.mapX = static_cast<uint16_t>(10 + t * 13 % 600);
+    town.mapY = static_cast<uint16_t>(10 + t * 29 % 420);
+    g.towns.push_back(town);
+  }
+  g.townCountByte = countByte;
+  g.silverTrainTown = static_cast<uint8_t>(towns > 2 ? 2 : 100);
+  g.treasureFleetTown = static_cast<uint8_t>(towns > 1 ? 1 : 100);
+  return g;
+}
+
+// Load slot 0 and go through every screen, pressing on the values.
+void Tour(FuzzCase& c) {
+  c.Key(' ').Key('0');
+  c.Key('A').Cell(23, 17).Cell(12, 19).Cell(23, 21, 2).Cell(10, 8, 2).Cell(53, 11).Cell(36, 8);
+  c.Cell(76, 5).Cell(43, 53).Key('2').Cell(23, 23).Key('R').Cell(23, 38).Key(Esc);
+  c.Key('T').Cell(22, 6).Cell(32, 8, 2).Cell(42, 10).Cell(52, 12, 2).Cell(64, 14).Cell(75, 16, 2);
+  c.Extended(PgDn).Cell(22, 50).Extended(Down).Extended(Up).Extended(PgUp).Key(Esc);
+  c.Key('M').Cell(20, 20).Cell(40, 30, 2).Key(Esc);
+  c.Key('O').Extended(PgDn).Extended(End).Extended(Home).Extended(PgUp).Key(Esc);
+  c.Key('F').Key(' ').Key('S').Key(Esc).Key('Y');
+}
+
+void Write(const std::string& dir, const std::string& name, const FuzzCase& c) {
+  const std::vector<uint8_t> bytes = EncodeCase(c);
+  const std::string path = dir + "/" + name;
+  if (!WriteFile(path, bytes)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+}
+
+FuzzCase WithSave(const GameSpec& g) {
+  FuzzCase c;
+  c.save = BuildSave(g);
+  c.fame = BuildHallOfFame(DemoHallOfFame());
+  for (int f = 1; f < 10; ++f) c.files[f].kind = FileKind::Missing;
+  return c;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+
+  for (int n = 0; n < 6; ++n) {
+    FuzzCase c = WithSave(DemoGame(n));
+    Tour(c);
+    Write(dir, "demo" + std::to_string(n), c);
+  }
+
+  // Town counts, with a log long enough to move the table and the file as long as it allows.
+  for (int count : {0, 1, 21, 22, 47, 60, 200, 255}) {
+    const int towns = std::min(count + 1, 80);
+    const int size = std::min(9000, std::max(7000, 780 + 80 * towns + 8 * 12 + 100));
+    FuzzCase c = WithSave(TownGame(towns, count, 12, size));
+    c.Key(' ').Key('0').Key('T').Extended(PgDn).Cell(22, 50, 2).Cell(75, 6);
+    c.Extended(Down).Cell(32, 50).Key(Esc).Key('M').Cell(30, 30).Key(Esc).Key('S').Key('X');
+    Write(dir, "towns" + std::to_string(count), c);
+  }
+
+  // Damaged counts: a log that runs past the end, a table half outside the file.
+  {
+    GameSpec g = TownGame(3, 2, 0, 7000);
+    FuzzCase c = WithSave(g);
+    c.save[742] = 0xFF, c.save[743] = 0xFF;
+    c.Key(' ').Key('0').Key('T').Cell(22, 6).Key(Esc).Key('M').Key(Esc).Key('O').Extended(End);
+    c.Key(Esc).Key('A').Cell(23, 17).Key(Esc).Key('S').Key(Esc);
+    Write(dir, "damaged-log", c);
+  }
+  {
+    GameSpec g = TownGame(4, 90, 770, 7000);
+    FuzzCase c = WithSave(g);
+    c.Key(' ').Key('0').Key('T').Extended(PgDn).Cell(22, 50).Key(Esc).Key('O').Extended(PgDn);
+    c.Key(Esc).Key('M').Key(Esc).Key('S').Key(Esc);
+    Write(dir, "damaged-table", c);
+  }
+  {
+    // A long log: 300 entries, six pages.
+    FuzzCase c = WithSave(TownGame(30, 29, 300, 9000));
+    c.Key(' ').Key('0').Key('O').Extended(PgDn).Extended(PgDn).Extended(End).Extended(PgUp);
+    c.Extended(Home).Key(Esc).Key('T').Extended(PgDn).Cell(52, 50).Key(Esc).Key('S').Key(Esc);
+    Write(dir, "long-log", c);
+  }
+
+  // Size boundaries of the save itself, and every file kind in the slots and the hall of fame.
+  for (int size : {6000, 6001, 9000, 9001, 12000}) {
+    GameSpec g = TownGame(5, 4, 3, size);
+    FuzzCase c = WithSave(g);
+    c.Key(' ').DoubleCell(10, 37).Key('A').Cell(23, 40).Key(Esc).Key('L').Key('S').Close().Key('N');
+    Write(dir, "size" + std::to_string(size), c);
+  }
+  {
+    FuzzCase c = WithSave(DemoGame(2));
+    const FileKind kinds[] = {FileKind::Regular, FileKind::Missing,  FileKind::Directory,
+                              FileKind::Fifo,    FileKind::TooShort, FileKind::TooLong};
+    for (int f = 0; f < CaseFiles; ++f) {
+      c.files[f].kind = kinds[f % FileKindCount];
+      c.files[f].variant = static_cast<uint8_t>(f / FileKindCount);
+    }
+    c.files[9] = {FileKind::TooLong, 3}; // past 4 GiB
+    c.files[FameFile] = {FileKind::Fifo, 0};
+    for (int n = 0; n < 10; ++n) c.Key(static_cast<uint8_t>('0' + n));
+    c.Key('A').Cell(12, 17).Key(Esc).Key('F').Key(' ').Key('P').Keys("GAME").Key(Enter);
+    c.Key('P').Key(Esc).Extended(F10).Key('Y');
+    Write(dir, "kinds", c);
+  }
+  {
+    // Both buttons, releases, presses off the screen, the window closed, time passing.
+    FuzzCase c = WithSave(DemoGame(4));
+    c.files[FameFile] = {FileKind::TooShort, 0};
+    c.Idle(3000).Key(' ').Cell(10, 37).Press(50, 296).Press(-40, 9000).Key('L').Key('A');
+    c.Cell(10, 8).Cell(10, 8, 2).Release(1).Cell(10, 8, 2).Release(3).Cell(12, 17);
+    c.Cell(23, 17, 3).Idle(2000).Close().Key('T').Close().Key('F').Close().Close().Key('Y');
+    Write(dir, "input-kinds", c);
+  }
+  return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <bitset>
+#include <string>
+#include <vector>
+
+#include "fuzz_case.h"
+#include "store/editable_offsets.h"
+
+// What one whole run of the editor on a case showed.
+struct RunReport {
+  // Every check that failed, one line each; empty when the run is sound.
+  std::vector<std::string> findings;
+  std::bitset<EditingScreenCount> screens; // the editing screens the run opened
+  int changedSaves = 0;                    // slot files that the run saved with other bytes
+  int64_t virtualMs = 0;
+};
+
+// Writes the case's game directory into a temporary directory (made once per process, under
+// /dev/shm when it can), runs a whole fresh program there on the headless backend with the
+// case's script and a cap on virtual time, and checks afterwards:
+//  1. the run ended: no exception, no run-time error, no cap on virtual time reached;
+//  2. every file that was not saved is as the case wrote it, with the same kind;
+//  3. a saved file has its length and differs only at offsets that an editing screen the run
+//     opened may change, and it is one the program could list and load;
+//  4. nothing else appeared in the temporary directory, and nothing was written outside it.
+RunReport RunWholeProgram(const FuzzCase& c);
+
+std::string Describe(const RunReport& report);

@@ -1,0 +1,32 @@
+#include "editable_offsets.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+// Inclusive ranges of the captain's record that its edit rules write. The relations leave
+// out a nation's cell towards itself; the gold fields move by 5120 and never touch their low
+// byte.
+constexpr std::pair<int, int> AlterRanges[] = {
+    {95, 95},   {111, 114}, {120, 121}, {163, 166}, {168, 171}, {173, 176}, {239, 240},
+    {242, 242}, {390, 392}, {396, 401}, {404, 404}, {416, 423}, {427, 428}, {430, 431}};
+
+void Add(OffsetSet& set, const TGameStore& store, int from, int to) {
+  for (int offset = from; offset <= to; ++offset)
+    if (offset >= 0 && offset < store.LoadedSize) set.set(offset);
+}
+
+} // namespace
+
+OffsetSet EditableOffsets(const TGameStore& store, EditingScreen screen) {
+  OffsetSet set;
+  if (!store.IsLoaded()) return set;
+  switch (screen) {
+  case EditingScreen::Alter:
+    for (const auto& [from, to] : AlterRanges) Add(set, store, from, to);
+    break;
+  case EditingScreen::Towns: break;
+  }
+  return set;
+}
