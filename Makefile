@@ -4,7 +4,7 @@ BUILD := build
 ASAN := $(BUILD)/asan
 GENERATOR := -G Ninja
 
-.PHONY: run test pictures deps-run deps-test deps-bench build build-run asan bench clean
+.PHONY: run test pictures deps-run deps-test deps-bench build build-run asan bench clean fuzz fuzz-coverage
 
 # Running needs only the compiler, CMake, SDL2 and libpng: no test tools, no GoogleTest.
 run: build-run
@@ -43,6 +43,38 @@ pictures: build-run
 	$(BUILD)/make_demo $(PICTURES_DEMO)
 	cd docs && ../$(BUILD)/replay --dir $(PICTURES_DEMO) pictures.script
 	$(BUILD)/font_sheet docs/font.png
+
+# The whole-program fuzzer (clang's libFuzzer, ASan, UBSan), from the checked-in seeds and the
+# corpus it grew before. FUZZ_SECONDS of fuzzing in each of FUZZ_JOBS parallel jobs; a finding
+# is kept in build/fuzzer/findings/ and makes the target fail.
+FUZZ := $(BUILD)/fuzzer
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 1
+FUZZ_FLAGS := -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -max_len=14000 -timeout=30 \
+	-rss_limit_mb=4096 -artifact_prefix=findings/
+
+fuzz:
+	@sh tools/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQM_FUZZ=ON
+	cmake --build $(FUZZ) --target qm_fuzz
+	mkdir -p $(FUZZ)/corpus $(FUZZ)/findings
+	cd $(FUZZ) && if [ $(FUZZ_JOBS) -gt 1 ]; then \
+	  ./qm_fuzz $(FUZZ_FLAGS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) corpus $(CURDIR)/fuzz/corpus; \
+	  status=$$?; tail -n 6 fuzz-*.log; exit $$status; \
+	else ./qm_fuzz $(FUZZ_FLAGS) corpus $(CURDIR)/fuzz/corpus; fi
+
+# Line coverage of src/ from one run over the seeds and the grown corpus.
+fuzz-coverage:
+	@sh tools/install-deps.sh fuzz
+	cmake -S . -B $(BUILD)/fuzzer-coverage $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQM_FUZZ=ON -DQM_FUZZ_COVERAGE=ON
+	cmake --build $(BUILD)/fuzzer-coverage --target qm_fuzz
+	mkdir -p $(FUZZ)/corpus
+	cd $(BUILD)/fuzzer-coverage && rm -f run.profraw && \
+	  LLVM_PROFILE_FILE=run.profraw ./qm_fuzz -runs=0 $(CURDIR)/$(FUZZ)/corpus $(CURDIR)/fuzz/corpus && \
+	  llvm-profdata merge -o run.profdata run.profraw && \
+	  llvm-cov report ./qm_fuzz -instr-profile=run.profdata $(CURDIR)/src
 
 # The editor beside the least SDL program, on one display (its own Xvfb when there is none);
 # then the polling cycle's own cost inside the process. It reports and fails nothing.

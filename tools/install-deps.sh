@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that are missing: "run" for building and running the editor,
-# "test" for that and everything the tests use, "bench" for what `make bench` needs. Uses sudo
-# when not run as root. Says what it installs.
+# "test" for that and everything the tests use, "bench" for what `make bench` needs, "fuzz"
+# for the fuzzer's compiler (clang). Uses sudo when not run as root. Says what it installs.
 set -eu
 
 run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev"
@@ -15,7 +15,8 @@ case "${1:-test}" in
 run) packages=$run_packages ;;
 test) packages="$run_packages $test_packages" ;;
 bench) packages="$run_packages $bench_packages" ;;
-*) echo "usage: install-deps.sh run|test|bench" >&2; exit 2 ;;
+fuzz) packages="$run_packages clang llvm libclang-rt-dev" ;;
+*) echo "usage: install-deps.sh run|test|bench|fuzz" >&2; exit 2 ;;
 esac
 
 missing=""
