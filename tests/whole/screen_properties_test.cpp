@@ -57,7 +57,7 @@ const ScreenPlan Plans[] = {
     {"alter", 'A', "123OTHRr", {}, AlterCells(), 150},
     {"towns", 'T', "8293", {72, 80, 73, 81}, TownCells(), 150},
     {"map", 'M', "MT ", {72, 80}, {}, 60},
-    {"log", 'O', "8293", {72, 80, 73, 81, 71, 79}, Grid({48, 60, 36, 24}, {57}), 60},
+    {"log", 'O', "7193", {73, 81, 71, 79}, Grid({48, 60, 36, 24}, {57}), 60},
     {"fame", 'F', "F", {}, {}, 30},
 };
 
@@ -130,7 +130,7 @@ TEST_P(ScreenProperties, RandomScriptsChangeOnlyWhatTheScreenEdits) {
   }
   // The scripts reach what they are meant to: the editing screens open and their edits are
   // saved; the others edit nothing.
-  const bool editing = plan.key == 'A';
+  const bool editing = plan.key == 'A' || plan.key == 'T';
   if (editing) {
     EXPECT_EQ(opened, runs);
     EXPECT_GT(changed, runs / 4);
