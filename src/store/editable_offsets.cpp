@@ -15,7 +15,6 @@ constexpr std::pair<int, int> AlterRanges[] = {
 // The bytes of a town record the towns list edits: owner, forts, troops, citizens, the two of
 // the gold and the economy.
 constexpr int TownFields[] = {6, 8, 10, 12, 14, 15, 16};
-constexpr int TownRecordSize = 80;
 
 void Add(OffsetSet& set, const TGameStore& store, int from, int to) {
   for (int offset = from; offset <= to; ++offset)
