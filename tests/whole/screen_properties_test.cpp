@@ -14,6 +14,14 @@ namespace {
 
 constexpr uint8_t Esc = 27, Enter = 13;
 
+// The sanitizer build runs one script in five: unoptimised, with its checks, a run there costs
+// about twelve times as much, and the normal build runs them all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int Share = 5;
+#else
+constexpr int Share = 1;
+#endif
+
 struct Cell {
   int col, row;
 };
@@ -118,8 +126,10 @@ TEST_P(ScreenProperties, RandomScriptsChangeOnlyWhatTheScreenEdits) {
   int opened = 0, changed = 0, runs = 0;
   for (const GameSpec& game : Games()) {
     const std::vector<uint8_t> save = BuildSave(game);
-    for (int i = 0; i < plan.scripts / 3; ++i, ++runs) {
+    for (int i = 0; i < plan.scripts / 3; ++i) {
       const FuzzCase c = RandomScript(plan, save, rng);
+      if (i % Share != 0) continue;
+      ++runs;
       const RunReport report = RunWholeProgram(c);
       ASSERT_TRUE(report.findings.empty())
           << plan.name << ", game of " << game.captain << ", script " << i << ":\n"
