@@ -48,6 +48,11 @@ void Tour(FuzzCase& c) {
   c.Key('F').Key(' ').Key('S').Key(Esc).Key('Y');
 }
 
+// The mouse cell on a town's square of the map.
+void PressTown(FuzzCase& c, const TownSpec& town) {
+  c.Cell((town.mapX + 80) / 8, (town.mapY + 30) / 8);
+}
+
 void Write(const std::string& dir, const std::string& name, const FuzzCase& c) {
   const std::vector<uint8_t> bytes = EncodeCase(c);
   const std::string path = dir + "/" + name;
@@ -141,6 +146,27 @@ int main(int argc, char** argv) {
     c.Cell(10, 8).Cell(10, 8, 2).Release(1).Cell(10, 8, 2).Release(3).Cell(12, 17);
     c.Cell(23, 17, 3).Idle(2000).Close().Key('T').Close().Key('F').Close().Close().Key('Y');
     Write(dir, "input-kinds", c);
+  }
+  {
+    // The save question answered by its buttons, a load over a modified game, the towns and
+    // log keys, and the town boxes of the map.
+    GameSpec g = TownGame(30, 29, 8, 7000);
+    FuzzCase c = WithSave(g);
+    c.files[1].kind = FileKind::Regular;
+    c.Key(' ').Key('0').Key('A').Cell(23, 17).Key(Esc).Key('1').Cell(63, 21);
+    c.Key('A').Cell(12, 19).Key(Esc).Key('0').Cell(72, 21);
+    c.Key('T').Keys("3298").Cell(22, 40).Extended(F10).Key('O').Keys("3179").Extended(F10);
+    c.Key('M');
+    for (int t : {1, 3, 5, 26, 27}) PressTown(c, g.towns[t]);
+    c.Extended(F10).Key('X').Key('Y');
+    Write(dir, "prompts", c);
+  }
+  {
+    // A directory elsewhere: the save there is refused, and "Save failed" waits for a key.
+    FuzzCase c = WithSave(DemoGame(5));
+    c.Key(' ').Key('0').Key('P').Key('/').Key(Enter).Key('A').Cell(23, 17).Key(Esc);
+    c.Key('S').Key(' ').Key('P').Key(Esc).Key('X').Key('N');
+    Write(dir, "path-away", c);
   }
   return 0;
 }

@@ -85,7 +85,15 @@ std::vector<GameSpec> Games() {
   return games;
 }
 
-FuzzCase RandomScript(const ScreenPlan& plan, const std::vector<uint8_t>& save, std::mt19937& rng) {
+// The mouse cells on the towns' squares of the map, where a press opens a town's box.
+std::vector<Cell> MapTowns(const GameSpec& game) {
+  std::vector<Cell> cells;
+  for (const TownSpec& t : game.towns) cells.push_back({(t.mapX + 80) / 8, (t.mapY + 30) / 8});
+  return cells;
+}
+
+FuzzCase RandomScript(const ScreenPlan& plan, const std::vector<Cell>& hot,
+                      const std::vector<uint8_t>& save, std::mt19937& rng) {
   FuzzCase c;
   c.save = save;
   c.fame = BuildHallOfFame(DemoHallOfFame());
@@ -97,8 +105,8 @@ FuzzCase RandomScript(const ScreenPlan& plan, const std::vector<uint8_t>& save, 
   for (int i = 0; i < events; ++i) {
     const int what = pick(10);
     const uint8_t buttons = static_cast<uint8_t>(pick(10) < 6 ? 1 : pick(4) == 0 ? 3 : 2);
-    if (what < 4 && !plan.hot.empty()) {
-      const Cell cell = plan.hot[pick(static_cast<int>(plan.hot.size()))];
+    if (what < 4 && !hot.empty()) {
+      const Cell cell = hot[pick(static_cast<int>(hot.size()))];
       c.Cell(cell.col, cell.row, buttons);
     } else if (what < 6) {
       // Anywhere but on the EXIT buttons, which would end the screen at once.
@@ -126,8 +134,9 @@ TEST_P(ScreenProperties, RandomScriptsChangeOnlyWhatTheScreenEdits) {
   int opened = 0, changed = 0, runs = 0;
   for (const GameSpec& game : Games()) {
     const std::vector<uint8_t> save = BuildSave(game);
+    const std::vector<Cell> hot = plan.key == 'M' ? MapTowns(game) : plan.hot;
     for (int i = 0; i < plan.scripts / 3; ++i) {
-      const FuzzCase c = RandomScript(plan, save, rng);
+      const FuzzCase c = RandomScript(plan, hot, save, rng);
       if (i % Share != 0) continue;
       ++runs;
       const RunReport report = RunWholeProgram(c);
