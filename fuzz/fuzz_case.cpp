@@ -85,13 +85,17 @@ void EncodeEvent(std::vector<uint8_t>& out, const CaseEvent& e) {
 
 FuzzCase DecodeCase(const uint8_t* data, size_t size) {
   FuzzCase c;
-  const size_t header = CaseFiles + 4;
+  const size_t header = CaseHeader;
   for (int f = 0; f < CaseFiles; ++f) {
     const uint8_t b = f < static_cast<int>(size) ? data[f] : 0;
     c.files[f] = {static_cast<FileKind>(b % FileKindCount),
                   static_cast<uint8_t>(b / FileKindCount)};
   }
   if (size < header) return c;
+  c.fault.call = Le16(data + CaseFiles + 4);
+  const uint8_t fault = data[CaseFiles + 6];
+  c.fault.kind = static_cast<FaultKind>(fault % FaultKindCount);
+  c.fault.stop = (fault / FaultKindCount) % 2 == 1;
   size_t at = header;
   const size_t scriptLength = std::min<size_t>(Le16(data + CaseFiles), size - at);
   c.events = DecodeEvents(data + at, scriptLength);
@@ -112,6 +116,8 @@ std::vector<uint8_t> EncodeCase(const FuzzCase& c) {
   for (const CaseEvent& e : c.events) EncodeEvent(script, e);
   PutLe16(out, static_cast<uint16_t>(script.size()));
   PutLe16(out, static_cast<uint16_t>(std::min(c.fame.size(), MaxFame)));
+  PutLe16(out, c.fault.call);
+  out.push_back(static_cast<uint8_t>(static_cast<int>(c.fault.kind) + (c.fault.stop ? 5 : 0)));
   out.insert(out.end(), script.begin(), script.end());
   out.insert(out.end(), c.fame.begin(), c.fame.begin() + std::min(c.fame.size(), MaxFame));
   out.insert(out.end(), c.save.begin(), c.save.begin() + std::min(c.save.size(), MaxSave));

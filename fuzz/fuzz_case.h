@@ -11,6 +11,9 @@
 // Bytes:  0..10   the kind of each slot file 0..9 and of the hall of fame (kind + 6 × variant)
 //         11..12  the length of the script (little-endian)
 //         13..14  the length of the hall of fame (little-endian, at most 1400)
+//         15..16  the file layer's system call that fails, counted from 1 (0: none; a short
+//                 write counts the writes alone)
+//         17      how it fails (a FaultKind + 5 × 1 when every later call fails as well)
 //         then the script, the hall of fame, and the rest is the save (at most 12000 bytes).
 // Every byte string decodes to some case; lengths that run past the end are cut.
 
@@ -18,11 +21,23 @@ enum class FileKind : uint8_t { Regular, Missing, Directory, Fifo, TooShort, Too
 constexpr int FileKindCount = 6;
 constexpr int CaseFiles = 11; // ten slots, then the hall of fame
 constexpr int FameFile = 10;
+constexpr size_t CaseHeader = CaseFiles + 7;
 constexpr size_t MaxSave = 12000, MaxFame = 1400, MaxEvents = 400;
 
 struct CaseFile {
   FileKind kind = FileKind::Regular;
   uint8_t variant = 0; // picks the length of a file that is too short or too long
+};
+
+// A failing system call of the file layer: the disk full, a read error, a refusal, a signal
+// that interrupts the call, or a write of half its bytes.
+enum class FaultKind : uint8_t { NoSpace, Io, Denied, Interrupted, ShortWrite };
+constexpr int FaultKindCount = 5;
+
+struct CaseFault {
+  uint16_t call = 0; // 0: every call succeeds
+  FaultKind kind = FaultKind::NoSpace;
+  bool stop = false; // every later call fails as well, as when the disk goes away
 };
 
 // One scripted event. A press holds its buttons down until they are released (or pressed
@@ -38,6 +53,7 @@ struct CaseEvent {
 
 struct FuzzCase {
   std::array<CaseFile, CaseFiles> files{};
+  CaseFault fault;
   std::vector<uint8_t> save, fame;
   std::vector<CaseEvent> events;
 

@@ -168,5 +168,24 @@ int main(int argc, char** argv) {
     c.Key('S').Key(' ').Key('P').Key(Esc).Key('X').Key('N');
     Write(dir, "path-away", c);
   }
+  // A failing disk: one call of the file layer, or every call from one on, fails somewhere in
+  // the scans, the loads and the saves of a tour.
+  const struct {
+    uint16_t call;
+    FaultKind kind;
+    bool stop;
+    const char* name;
+  } faults[] = {{20, FaultKind::NoSpace, false, "fault-nospace"},
+                {45, FaultKind::Io, true, "fault-io-stop"},
+                {70, FaultKind::Denied, true, "fault-denied-stop"},
+                {88, FaultKind::Interrupted, false, "fault-interrupted"},
+                {2, FaultKind::ShortWrite, false, "fault-short-write"}};
+  for (const auto& f : faults) {
+    FuzzCase c = WithSave(DemoGame(1));
+    c.fault = {f.call, f.kind, f.stop};
+    c.Key(' ').Key('0').Key('A').Cell(23, 17).Key(Esc).Key('S').Key('T').Cell(22, 6).Key(Esc);
+    c.Key('S').Key('1').Key('0').Key('A').Cell(12, 17).Key(Esc).Key('X').Key('Y').Key(' ');
+    Write(dir, f.name, c);
+  }
   return 0;
 }

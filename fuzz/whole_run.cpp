@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "confine.h"
+#include "confined_sys_calls.h"
+#include "platform/files/failing_sys_calls.h"
+#include "platform/files/safe_save.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "shell/program.h"
@@ -204,6 +206,15 @@ void CheckSaved(RunReport& r, const std::string& name, const Expected& before,
   ++r.changedSaves;
 }
 
+void CheckBackup(RunReport& r, const RunDirectory& dir, const std::string& name,
+                 const Expected& saved) {
+  const Expected backup = Look(dir.game + "/" + name);
+  if (!Loadable(saved))
+    r.findings.push_back(name + " appeared beside a file the program could not have loaded");
+  else if (backup.type != S_IFREG || backup.bytes != saved.bytes)
+    r.findings.push_back(name + " is not the file as it was before the first save");
+}
+
 void CheckFiles(RunReport& r, const RunDirectory& dir, const std::vector<Expected>& before) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir.root))
@@ -218,9 +229,18 @@ void CheckFiles(RunReport& r, const RunDirectory& dir, const std::vector<Expecte
   for (const auto& entry : fs::directory_iterator(dir.game))
     names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  for (const std::string& n : names)
-    if (!std::binary_search(expectedNames.begin(), expectedNames.end(), n))
-      r.findings.push_back("the game directory gained " + n);
+  for (const std::string& n : names) {
+    if (std::binary_search(expectedNames.begin(), expectedNames.end(), n)) continue;
+    // The first save of a file in a run keeps the file as it was beside it.
+    if (n.size() == 12 && n.compare(0, 7, "PIRATES") == 0 && n.compare(8, 4, ".BAK") == 0 &&
+        n[7] >= '0' && n[7] <= '9') {
+      CheckBackup(r, dir, n, before[n[7] - '0']);
+      continue;
+    }
+    // Our temporary file stays where the disk failed even to remove it.
+    if (r.faultFired && IsOurTemporary(n)) continue;
+    r.findings.push_back("the game directory gained " + n);
+  }
   if (!fs::is_empty(dir.outside))
     r.findings.push_back("something was written beside the temporary directory");
 
@@ -259,33 +279,10 @@ struct Session {
   TProgram program;
 };
 
-// The confinement is only worth anything when the file layer's calls reach it.
-void ProbeConfinement(const RunDirectory& dir) {
-  static bool probed = false;
-  if (probed) return;
-  HeadlessHost host;
-  Platform platform(host);
-  BeginConfinement(dir.game, nullptr);
-  platform.SetIOCheck(false);
-  const uint8_t byte = 0;
-  int result = platform.ReplaceFile(dir.outside + "/PIRATES0.SAV", &byte, 1);
-  platform.IOResult();
-  EndConfinement();
-  const bool refused = result != 0 && fs::is_empty(dir.outside) && !Escapes().empty();
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir.outside, ec)) fs::remove(entry.path(), ec);
-  if (!refused) {
-    std::fprintf(stderr, "whole runs: the file layer's writes are not confined; refusing to run\n");
-    std::abort();
-  }
-  probed = true;
-}
-
 } // namespace
 
 RunReport RunWholeProgram(const FuzzCase& c) {
   RunDirectory& dir = Directory();
-  ProbeConfinement(dir);
   std::error_code ec;
   fs::remove_all(dir.game, ec);
   fs::create_directory(dir.game);
@@ -310,10 +307,29 @@ RunReport RunWholeProgram(const FuzzCase& c) {
   if (platform.IOResult() != 0) throw std::runtime_error("cannot enter " + dir.game);
   platform.SetIOCheck(true);
 
-  BeginConfinement(dir.root, [&] { return platform.Resolve(program.Store.Path); });
+  FailingSysCalls faults;
+  if (c.fault.call == 0) {
+    faults.Arm(0, 0);
+  } else {
+    static constexpr int errors[] = {ENOSPC, EIO, EACCES, EINTR, 0};
+    const bool shortWrite = c.fault.kind == FaultKind::ShortWrite;
+    // A signal interrupts one call, never all of them: the layer tries an interrupted call
+    // again for as long as it is interrupted.
+    const bool stop = c.fault.stop && c.fault.kind != FaultKind::Interrupted;
+    const FailingSysCalls::Fault fault = shortWrite ? FailingSysCalls::Fault::Short
+                                         : stop     ? FailingSysCalls::Fault::Stop
+                                                    : FailingSysCalls::Fault::Once;
+    // A short write counts the writes alone; the other faults count every call.
+    faults.Arm(c.fault.call, errors[static_cast<int>(c.fault.kind)], fault,
+               shortWrite ? "write" : nullptr);
+  }
+  ConfinedSysCalls confined(faults, dir.root, [&] { return platform.Resolve(program.Store.Path); });
+  platform.UseSysCalls(confined);
   try {
     int code = RunProgram(program);
-    if (code != 0) report.findings.push_back("the program ended with code " + std::to_string(code));
+    // A failing disk may end the program with its run-time error; a sound one never does.
+    if (code != 0 && !faults.Fired())
+      report.findings.push_back("the program ended with code " + std::to_string(code));
   } catch (const ScriptRanDry&) {
     // The usual end: the script is over while the program waits for more.
   } catch (const VirtualTimeUp&) {
@@ -321,9 +337,10 @@ RunReport RunWholeProgram(const FuzzCase& c) {
   } catch (const std::exception& e) {
     report.findings.push_back(std::string("exception: ") + e.what());
   }
-  EndConfinement();
-  for (const std::string& escape : Escapes())
+  for (const std::string& escape : confined.Escapes())
     report.findings.push_back("a write outside the game directory: " + escape);
+  report.faultFired = faults.Fired();
+  report.fileCalls = faults.Count();
   report.screens = program.ScreensOpened;
   report.virtualMs = session->host.Millis();
   session.reset();

@@ -13,17 +13,23 @@ struct RunReport {
   std::vector<std::string> findings;
   std::bitset<EditingScreenCount> screens; // the editing screens the run opened
   int changedSaves = 0;                    // slot files that the run saved with other bytes
+  bool faultFired = false;                 // the case's failing system call came
+  int fileCalls = 0;                       // the file layer's system calls of the run
   int64_t virtualMs = 0;
 };
 
 // Writes the case's game directory into a temporary directory (made once per process, under
 // /dev/shm when it can), runs a whole fresh program there on the headless backend with the
-// case's script and a cap on virtual time, and checks afterwards:
-//  1. the run ended: no exception, no run-time error, no cap on virtual time reached;
-//  2. every file that was not saved is as the case wrote it, with the same kind;
+// case's script and a cap on virtual time. The file layer's system calls fail as the case
+// says, and every change outside the temporary directory is refused. Checked afterwards:
+//  1. the run ended: no exception, no run-time error (unless a call failed), no cap on
+//     virtual time reached;
+//  2. every file that was not saved is as the case wrote it, with the same kind; a backup
+//     beside a saved file holds it as it was;
 //  3. a saved file has its length and differs only at offsets that an editing screen the run
 //     opened may change, and it is one the program could list and load;
-//  4. nothing else appeared in the temporary directory, and nothing was written outside it.
+//  4. nothing else appeared in the temporary directory (but our temporary file where a call
+//     failed), and nothing was written outside it.
 RunReport RunWholeProgram(const FuzzCase& c);
 
 std::string Describe(const RunReport& report);

@@ -13,23 +13,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void ReplayAll(const std::string& dir) {
+// Returns how many of the runs met their failing system call.
+int ReplayAll(const std::string& dir) {
+  int faults = 0;
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(dir))
     if (entry.is_regular_file()) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty()) << dir;
+  EXPECT_FALSE(files.empty()) << dir;
   for (const fs::path& file : files) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                      std::istreambuf_iterator<char>()};
     const RunReport report = RunWholeProgram(DecodeCase(bytes.data(), bytes.size()));
     EXPECT_TRUE(report.findings.empty()) << file.filename() << ":\n" << Describe(report);
+    faults += report.faultFired;
   }
+  return faults;
 }
 
 } // namespace
 
 TEST(FuzzRegressions, EveryFindingStaysFixed) { ReplayAll(QM_FUZZ_REGRESSIONS); }
 
-TEST(FuzzRegressions, EverySeedRunsClean) { ReplayAll(QM_FUZZ_CORPUS); }
+// The seeds of a failing disk reach their failing calls.
+TEST(FuzzRegressions, EverySeedRunsClean) { EXPECT_GE(ReplayAll(QM_FUZZ_CORPUS), 5); }
