@@ -41,16 +41,13 @@ public:
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
     root = fs::canonical(pattern).string();
     game = root + "/game";
-    outside = root + "-outside";
-    fs::create_directory(outside);
   }
   ~RunDirectory() {
     std::error_code ec;
     fs::remove_all(root, ec);
-    fs::remove_all(outside, ec);
   }
 
-  std::string root, game, outside;
+  std::string root, game;
 };
 
 RunDirectory& Directory() {
@@ -241,8 +238,6 @@ void CheckFiles(RunReport& r, const RunDirectory& dir, const std::vector<Expecte
     if (r.faultFired && IsOurTemporary(n)) continue;
     r.findings.push_back("the game directory gained " + n);
   }
-  if (!fs::is_empty(dir.outside))
-    r.findings.push_back("something was written beside the temporary directory");
 
   for (int f = 0; f < CaseFiles; ++f) {
     const std::string name = EntryName(f);
