@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     Write(dir, "prompts", c);
   }
   {
-    // A directory elsewhere: the save there is refused, and "Save failed" waits for a key.
+    // A directory elsewhere: the scan reads it, and the save still goes to the loaded file.
     FuzzCase c = WithSave(DemoGame(5));
     c.Key(' ').Key('0').Key('P').Key('/').Key(Enter).Key('A').Cell(23, 17).Key(Esc);
     c.Key('S').Key(' ').Key('P').Key(Esc).Key('X').Key('N');
