@@ -3,6 +3,7 @@
 // and differs only where an opened screen may edit. Seeded, so every run is the same.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct ScreenPlan {
   std::vector<Cell> hot; // cells worth pressing more often than others
   int scripts;
 };
+
+// The test's name already says the screen; this keeps gtest from printing the plan as bytes.
+void PrintTo(const ScreenPlan& plan, std::ostream* os) { *os << plan.name; }
 
 std::vector<Cell> Grid(std::initializer_list<int> cols, std::initializer_list<int> rows) {
   std::vector<Cell> cells;
