@@ -76,7 +76,6 @@ private:
   size_t next_ = 0;
   int64_t lastDelivery_ = 0;
   int64_t dryFrom_ = -1;
-  int buttonsDown_ = 0;
   bool open_ = false;
   int presents_ = 0;
   uint64_t presentedVersion_ = 0;
