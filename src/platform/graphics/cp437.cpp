@@ -54,3 +54,10 @@ std::string Cp437ToUtf8(std::string_view text) {
   }
   return out;
 }
+
+int Cp437Byte(uint32_t codePoint) {
+  if (codePoint >= 32 && codePoint < 127) return static_cast<int>(codePoint);
+  for (int i = 0; i < 128; ++i)
+    if (High[i] == codePoint) return 128 + i;
+  return -1;
+}

@@ -28,5 +28,3 @@ private:
 
 // The PC scan code of a character on the US layout (0 for characters it lacks).
 uint8_t UsScanCode(uint8_t character);
-// A Unicode code point in code page 437, or -1 when the code page lacks it.
-int CodePage437(uint32_t codePoint);
