@@ -42,15 +42,8 @@ wait_for_lines() {
   fail "expected $count lines like '$pattern'"
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 200; ++i)); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-display=$(head -n 1 "$work/display")
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=:$display
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
 unset SDL_VIDEODRIVER
 # What a user gets: the program picks how to present by itself.
 unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION QM_RENDERER

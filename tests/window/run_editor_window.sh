@@ -42,15 +42,8 @@ rc=$?
 [ -s "$work/out.txt" ] && fail "output on stdout without a display"
 grep -q $'\e' "$work/err.txt" && fail "escape sequences on stderr"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 200; ++i)); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-display=$(head -n 1 "$work/display")
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=:$display
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
 unset SDL_VIDEODRIVER
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
