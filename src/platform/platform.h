@@ -4,8 +4,8 @@
 #include "console.h"
 #include "core.h"
 #include "files/dos_files.h"
-#include "input/events.h"
 #include "graphics/graph.h"
+#include "input/events.h"
 #include "input/keyboard.h"
 
 // The whole layer the program sees: graphics, mouse events, keyboard, clock, text console and
