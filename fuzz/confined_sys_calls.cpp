@@ -1,7 +1,10 @@
 #include "confined_sys_calls.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,8 +28,7 @@ ConfinedSysCalls::ConfinedSysCalls(SysCalls& inner, std::string root,
 }
 
 // Inside the root, taken lexically: the layer passes absolute paths it resolved itself.
-bool ConfinedSysCalls::Refused(const char* call, const char* path) {
-  const std::string p = path ? path : "";
+bool ConfinedSysCalls::Refused(const char* call, const std::string& p) {
   const bool inside = p.compare(0, root_.size(), root_) == 0 &&
                       p.find("/../") == std::string::npos &&
                       (p.size() < 3 || p.compare(p.size() - 3, 3, "/..") != 0);
@@ -37,24 +39,57 @@ bool ConfinedSysCalls::Refused(const char* call, const char* path) {
   return true;
 }
 
+std::string ConfinedSysCalls::PathAt(int dir, const char* name) {
+  std::string base;
+  if (name && name[0] == '/') return name;
+  if (dir == AT_FDCWD) {
+    char cwd[PATH_MAX];
+    base = getcwd(cwd, sizeof cwd) ? cwd : "";
+  } else {
+    char link[64], target[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
+    ssize_t n = readlink(link, target, sizeof target - 1);
+    base = n > 0 ? std::string(target, static_cast<size_t>(n)) : "";
+  }
+  if (!name || !*name) return base;
+  return base == "/" ? "/" + std::string(name) : base + "/" + name;
+}
+
+static bool Writing(int flags) {
+  return (flags & (O_CREAT | O_TRUNC | O_APPEND)) != 0 || (flags & O_ACCMODE) != O_RDONLY;
+}
+
 int ConfinedSysCalls::Open(const char* path, int flags, mode_t mode) {
-  const bool writing =
-      (flags & (O_CREAT | O_TRUNC | O_APPEND)) != 0 || (flags & O_ACCMODE) != O_RDONLY;
-  if (writing && Refused("open", path)) return -1;
+  if (Writing(flags) && Refused("open", path ? path : "")) return -1;
   return inner_.Open(path, flags, mode);
 }
 
-int ConfinedSysCalls::Rename(const char* from, const char* to) {
-  if (Refused("rename", from) || Refused("rename", to)) return -1;
-  return inner_.Rename(from, to);
+int ConfinedSysCalls::OpenAt(int dir, const char* name, int flags, mode_t mode) {
+  if (Writing(flags) && Refused("open", PathAt(dir, name))) return -1;
+  return inner_.OpenAt(dir, name, flags, mode);
 }
 
-int ConfinedSysCalls::Link(const char* from, const char* to) {
-  if (Refused("link", to)) return -1;
-  return inner_.Link(from, to);
+int ConfinedSysCalls::RenameAt(int fromDir, const char* from, int toDir, const char* to) {
+  if (Refused("rename", PathAt(fromDir, from)) || Refused("rename", PathAt(toDir, to))) return -1;
+  return inner_.RenameAt(fromDir, from, toDir, to);
 }
 
-int ConfinedSysCalls::Unlink(const char* path) {
-  if (Refused("unlink", path)) return -1;
-  return inner_.Unlink(path);
+int ConfinedSysCalls::LinkAt(int fromDir, const char* from, int toDir, const char* to) {
+  if (Refused("link", PathAt(toDir, to))) return -1;
+  return inner_.LinkAt(fromDir, from, toDir, to);
+}
+
+int ConfinedSysCalls::UnlinkAt(int dir, const char* name) {
+  if (Refused("unlink", PathAt(dir, name))) return -1;
+  return inner_.UnlinkAt(dir, name);
+}
+
+int ConfinedSysCalls::SetXattr(int fd, const char* name, const void* value, size_t size) {
+  if (Refused("setxattr", PathAt(fd, nullptr))) return -1;
+  return inner_.SetXattr(fd, name, value, size);
+}
+
+int ConfinedSysCalls::RemoveXattr(int fd, const char* name) {
+  if (Refused("removexattr", PathAt(fd, nullptr))) return -1;
+  return inner_.RemoveXattr(fd, name);
 }

@@ -245,11 +245,13 @@ TEST_F(Files, ReplaceFileKeepsPermissionsAndWritesThroughALink) {
   EXPECT_EQ(ReadFile(dir.File("PIRATES2.SAV")), "ne");
   EXPECT_EQ(ModeOf(dir.File("PIRATES2.SAV")), 0666u & ~mask);
 
-  // The first save of a file keeps the old one next to it; a new file has nothing to keep.
-  EXPECT_EQ(Entries(dir.Path()),
-            (Names{"PIRATES2.SAV", "pirates0.BAK", "pirates0.sav", "pirates1.sav", "real"}));
-  EXPECT_EQ(Entries(dir.File("real")), (Names{"target.BAK", "target.sav"}));
-  EXPECT_EQ(ReadFile(dir.File("real/target.BAK")), "old");
+  // The first save of a file keeps the old one next to the name saved, in its spelling; for a
+  // link, beside the link; a new file has nothing to keep.
+  EXPECT_EQ(Entries(dir.Path()), (Names{"PIRATES2.SAV", "pirates0.bak", "pirates0.sav",
+                                        "pirates1.bak", "pirates1.sav", "real"}));
+  EXPECT_EQ(Entries(dir.File("real")), (Names{"target.sav"}));
+  EXPECT_EQ(ReadFile(dir.File("pirates1.bak")), "old");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.File("pirates1.bak"))) << "a copy";
 }
 
 TEST_F(Files, ReplaceFileFailsCleanlyAndLeavesTheOldFile) {

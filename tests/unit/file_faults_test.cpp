@@ -109,7 +109,8 @@ TEST_F(FileFaults, EveryCallOfASaveInPlace) {
       WriteFile(dir.File(SlotName(0)), std::string(old.begin(), old.end()));
       fs::remove(dir.File("PIRATES0.BAK"));
       RunWith([&] { calls.Arm(n, way.error, way.fault); }, [&](Script& s) { s.Key('S'); }, true);
-      SCOPED_TRACE(std::string(way.name) + " at call " + std::to_string(n));
+      SCOPED_TRACE(std::string(way.name) + " at call " + std::to_string(n) + ": " +
+                   (calls.Log().size() >= static_cast<size_t>(n) ? calls.Log()[n - 1] : ""));
       std::vector<uint8_t> now = dir.Read(SlotName(0));
       bool backedUp = dir.Exists("PIRATES0.BAK") && dir.Read("PIRATES0.BAK") == old;
       EXPECT_TRUE(now == old || now == edited || backedUp);
@@ -202,7 +203,12 @@ TEST_F(FileFaults, ADiskThatCannotBeReadEndsNothingAndSaysSo) {
 }
 
 // One listing serves a scan; each file is opened, read and closed once. A save makes the
-// calls its safety needs and no more.
+// calls its safety needs and no more: it looks at what stands there (the directory, the name,
+// the file opened, measured, its flags, whether we may write it, its bytes to compare with
+// what was loaded), lists the directory for stale temporaries and the backup's spelling, makes
+// the temporary ours (created, locked, checked), gives it the old file's mode, extended
+// attributes and flags, writes and flushes it, looks once more, renames it, takes what it
+// wrote, closes and flushes the directory.
 TEST_F(FileFaults, CallsOfAScanAndOfASave) {
   for (int n : {1, 2, 4, 5, 7}) WriteSlot(dir, n, SmallGame("Slot " + std::to_string(n)));
   int scan = 0, firstSave = 0, save = 0;
@@ -226,8 +232,8 @@ TEST_F(FileFaults, CallsOfAScanAndOfASave) {
   // Seven files (0, 1, 2, 3, 4, 5, 7 and the hall of fame is the eighth): a listing of four
   // calls and three a file.
   EXPECT_EQ(scan, 4 + 8 * 3) << testing::PrintToString(scanLog);
-  EXPECT_LE(save, 12) << testing::PrintToString(saveLog);
-  EXPECT_EQ(firstSave, save + 1) << "the backup's link";
+  EXPECT_LE(save, 26) << testing::PrintToString(saveLog);
+  EXPECT_EQ(firstSave, save + 4) << "the backup: a link, checked, held by a lock, renamed";
 }
 
 } // namespace

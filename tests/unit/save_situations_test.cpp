@@ -2,10 +2,13 @@
 // owner, links, the backup, nothing left behind) and what the user is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,24 +103,45 @@ TEST_F(SaveSituations, SomeoneElsesFileKeepsItsOwner) {
   EXPECT_EQ(dir.List(), (Names{"PIRATES1.BAK", "PIRATES1.SAV"}));
 }
 
-TEST_F(SaveSituations, OnlyOurOwnStaleTemporaryFilesAreRemoved) {
-  auto make = [&](const std::string& name, bool old) {
-    WriteFile(dir.File(name), "x");
-    auto when =
-        fs::file_time_type::clock::now() + (old ? -std::chrono::hours(1) : std::chrono::hours(1));
-    fs::last_write_time(dir.File(name), when);
+// Our temporaries have a form of their own and are held under a lock while in use: the
+// clean-up takes what a killed run left, here and beside a link's target, and nothing else.
+TEST_F(SaveSituations, OnlyOurOwnTemporariesThatNoEditorHoldsAreRemoved) {
+  const std::string other = dir.File("elsewhere");
+  fs::create_directory(other);
+  fs::remove(save);
+  WriteFile(other + "/target.sav", Old);
+  fs::create_symlink(other + "/target.sav", save);
+  const Names kept = {
+      ".PIRATES0.SAV.backup",
+      ".pirates1.sav.orig01",
+      ".PIRATES2.BAK.before",                   // a user's
+      ".PIRATES1.SAV.Ab12Cd",                   // rsync's form (and ours before)
+      ".PIRATES1.SAV.quartermaster.Ab12Cd",     // not our length
+      ".PIRATES1.SAV.quartermaster.Ab-2Cd8xyz", // not our letters
+      "PIRATES1.SAV.quartermaster.Ab12Cd8xyz",  // no leading dot
   };
-  make(".PIRATES1.SAV.Ab12Cd", true);  // ours, from a crash: removed
-  make(".pirates3.bak.zz99ZZ", true);  // ours, another spelling: removed
-  make(".PIRATES1.SAV.Young1", false); // ours but younger than the run: another run's
-  make(".PIRATES1.SAV.Ab12C", true);   // not our length
-  make(".PIRATES1.SAV.Ab-2Cd", true);  // not our letters
-  make(".NOTOURS1.SAV.Ab12Cd", true);  // not our prefix
-  fs::create_directory(dir.File(".PIRATES2.SAV.Dir123"));
+  for (const std::string& name : kept) WriteFile(dir.File(name), "x");
+  fs::create_directory(dir.File(".PIRATES2.SAV.quartermaster.Dir123dir0"));
+  WriteFile(dir.File(".PIRATES1.SAV.quartermaster.Killed0run"), "x");
+  WriteFile(dir.File(".pirates3.bak.quartermaster.Killed1run"), "x");
+  WriteFile(other + "/.target.sav.quartermaster.Killed2run", "x");
+  WriteFile(other + "/.target.sav.Ab12Cd", "x");
+  // A save in progress in another editor holds its temporary.
+  const std::string held = dir.File(".PIRATES4.SAV.quartermaster.InUse00000");
+  WriteFile(held, "x");
+  int holder = open(held.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+
   EXPECT_EQ(Save(dir.Path()), SaveTrouble::None);
-  EXPECT_EQ(dir.List(), (Names{".NOTOURS1.SAV.Ab12Cd", ".PIRATES1.SAV.Ab-2Cd",
-                               ".PIRATES1.SAV.Ab12C", ".PIRATES1.SAV.Young1",
-                               ".PIRATES2.SAV.Dir123", "PIRATES1.BAK", "PIRATES1.SAV"}));
+  close(holder);
+  Names expected = kept;
+  expected.insert(expected.end(), {".PIRATES2.SAV.quartermaster.Dir123dir0",
+                                   ".PIRATES4.SAV.quartermaster.InUse00000", "PIRATES1.BAK",
+                                   "PIRATES1.SAV", "elsewhere"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.List(), expected);
+  EXPECT_EQ(Entries(other), (Names{".target.sav.Ab12Cd", "target.sav"}));
+  EXPECT_EQ(ReadFile(other + "/target.sav"), New);
 }
 
 // What the user meets, each with the reason shown and the file as it was or as saved.

@@ -22,7 +22,15 @@ TEST(ConfinedSysCalls, RefusesEveryChangeOutsideAndRecordsAllButTheChosenDirecto
   int fd = calls.Open((root + "/A.SAV").c_str(), O_WRONLY | O_CREAT, 0644);
   ASSERT_GE(fd, 0);
   calls.Close(fd);
-  EXPECT_EQ(calls.Rename((root + "/A.SAV").c_str(), (root + "/B.SAV").c_str()), 0);
+  EXPECT_EQ(
+      calls.RenameAt(AT_FDCWD, (root + "/A.SAV").c_str(), AT_FDCWD, (root + "/B.SAV").c_str()), 0);
+  // Names in an open directory are judged by where that directory is.
+  const int rootDir = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+  const int baseDir = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(rootDir, 0);
+  fd = calls.OpenAt(rootDir, "C.SAV", O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  calls.Close(fd);
 
   struct Attempt {
     int result;
@@ -32,9 +40,10 @@ TEST(ConfinedSysCalls, RefusesEveryChangeOutsideAndRecordsAllButTheChosenDirecto
       {calls.Open((base + "/X").c_str(), O_WRONLY | O_CREAT, 0644), "create beside"},
       {calls.Open((root + "/../X").c_str(), O_RDWR | O_CREAT, 0644), "create through .."},
       {calls.Open((chosen + "/X").c_str(), O_WRONLY | O_CREAT, 0644), "create in the chosen"},
-      {calls.Rename((root + "/B.SAV").c_str(), (base + "/B.SAV").c_str()), "rename out"},
-      {calls.Link((root + "/B.SAV").c_str(), (base + "/B.BAK").c_str()), "link out"},
-      {calls.Unlink((chosen + "/Y").c_str()), "unlink in the chosen"},
+      {calls.RenameAt(rootDir, "B.SAV", baseDir, "B.SAV"), "rename out"},
+      {calls.LinkAt(rootDir, "B.SAV", rootDir, "../B.BAK"), "link out through .."},
+      {calls.UnlinkAt(AT_FDCWD, (chosen + "/Y").c_str()), "unlink in the chosen"},
+      {calls.OpenAt(baseDir, "Z", O_WRONLY | O_CREAT, 0644), "create beside, by its directory"},
   };
   for (const Attempt& a : refused) EXPECT_EQ(a.result, -1) << a.what;
   EXPECT_EQ(fs::directory_iterator(chosen), fs::directory_iterator());
@@ -44,6 +53,8 @@ TEST(ConfinedSysCalls, RefusesEveryChangeOutsideAndRecordsAllButTheChosenDirecto
   fd = calls.Open((root + "/B.SAV").c_str(), O_RDONLY, 0);
   EXPECT_GE(fd, 0);
   calls.Close(fd);
-  EXPECT_EQ(calls.Escapes().size(), 4u);
+  EXPECT_EQ(calls.Escapes().size(), 5u);
+  close(rootDir);
+  close(baseDir);
   fs::remove_all(base);
 }

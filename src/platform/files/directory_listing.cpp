@@ -1,6 +1,8 @@
 #include "directory_listing.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <dirent.h>
@@ -48,8 +50,52 @@ bool ListOpenDirectory(SysCalls& sys, int fd, std::vector<DirEntry>& entries) {
   }
 }
 
+int OpenDirectory(SysCalls& sys, const std::string& path) {
+  constexpr int Flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  if (path.size() < PATH_MAX || path.empty() || path[0] != '/')
+    return Retrying([&] { return sys.Open(path.c_str(), Flags, 0); });
+  // From the root, in stretches that end at a separator and fit in one call.
+  int dir = Retrying([&] { return sys.Open("/", Flags, 0); });
+  size_t at = 1;
+  while (dir >= 0 && at < path.size()) {
+    size_t end = std::min(path.size(), at + PATH_MAX - 1);
+    if (end < path.size()) {
+      size_t slash = path.rfind('/', end);
+      if (slash == std::string::npos || slash <= at) {
+        sys.Close(dir);
+        errno = ENAMETOOLONG; // one component longer than the host allows
+        return -1;
+      }
+      end = slash;
+    }
+    std::string stretch = path.substr(at, end - at);
+    int next = stretch.empty()
+                   ? dir
+                   : Retrying([&] { return sys.OpenAt(dir, stretch.c_str(), Flags, 0); });
+    if (next != dir) {
+      int error = errno;
+      sys.Close(dir);
+      errno = error;
+    }
+    dir = next;
+    at = end + 1;
+  }
+  return dir;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string LastComponent(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool ListDirectory(SysCalls& sys, const std::string& dir, std::vector<DirEntry>& entries) {
-  int fd = Retrying([&] { return sys.Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+  int fd = OpenDirectory(sys, dir);
   if (fd < 0) return false;
   bool ok = ListOpenDirectory(sys, fd, entries);
   int error = errno;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,9 +95,22 @@ size_t WriteAll(SysCalls& sys, int fd, const uint8_t* p, size_t n, int& err) {
   return done;
 }
 
-std::string CurrentDirectory() {
+// The process's current directory; "" with `err` set when it has no name the host can give
+// (it was deleted, or its path is longer than the host's paths go).
+std::string CurrentDirectory(int& err) {
   char buffer[PATH_MAX];
-  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
+  err = 0;
+  if (getcwd(buffer, sizeof buffer)) return buffer;
+  err = errno == ERANGE ? ENAMETOOLONG : errno;
+  return {};
+}
+
+// The user's home: HOME, or the password database's entry where HOME is unset or empty.
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return {};
 }
 
 bool IsBare(std::string_view name) {
@@ -105,15 +119,14 @@ bool IsBare(std::string_view name) {
 
 // A leading "~" or "~/" is the home directory.
 std::string WithHome(std::string_view dir) {
-  const char* home = std::getenv("HOME");
-  if (!home || !*home || dir.empty() || dir[0] != '~') return std::string(dir);
-  if (dir.size() == 1 || dir[1] == '/') return std::string(home) + std::string(dir.substr(1));
-  return std::string(dir);
+  if (dir.empty() || dir[0] != '~' || (dir.size() > 1 && dir[1] != '/')) return std::string(dir);
+  std::string home = HomeDirectory();
+  return home.empty() ? std::string(dir) : home + std::string(dir.substr(1));
 }
 
 } // namespace
 
-DosFiles::DosFiles(PlatformCore& core) : core_(core), cwd_(CurrentDirectory()) {}
+DosFiles::DosFiles(PlatformCore& core) : core_(core) { cwd_ = CurrentDirectory(cwdError_); }
 
 void DosFiles::SetIOCheck(bool on) { check_ = on; }
 
@@ -185,24 +198,26 @@ void DosFiles::EndScan() {
   scanning_ = false;
   listed_ = false;
   listing_.clear();
+  if (scanDir_ >= 0) sys_->Close(scanDir_);
+  scanDir_ = -1;
 }
 
 // The listing tells regular files apart; a link or an unknown kind is looked at first, so
 // that nothing but a regular file is ever opened.
-int DosFiles::OpenListed(const DirEntry& e, const std::string& path) {
+int DosFiles::OpenListed(const DirEntry& e) {
   if (e.type != DT_REG) {
     struct stat st;
     if (e.type != DT_LNK && e.type != DT_UNKNOWN) {
       errno = e.type == DT_DIR ? EISDIR : ENXIO;
       return -1;
     }
-    if (sys_->Stat(path.c_str(), st) != 0) return -1;
+    if (sys_->FstatAt(scanDir_, e.name.c_str(), st, 0) != 0) return -1;
     if (!S_ISREG(st.st_mode)) {
       errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
       return -1;
     }
   }
-  return Retrying([&] { return sys_->Open(path.c_str(), O_RDONLY | OpenFlags, 0); });
+  return Retrying([&] { return sys_->OpenAt(scanDir_, e.name.c_str(), O_RDONLY | OpenFlags, 0); });
 }
 
 void DosFiles::Open(TFile& f, int recSize, bool create) {
@@ -219,9 +234,10 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
   if (readOnly && scanning_ && IsBare(f.Name)) {
     if (!listed_) {
       listed_ = true;
-      listedOk_ = ListDirectory(*sys_, cwd_, listing_);
-      // Temporary files a crash left are removed once, at the first scan of the run.
-      if (listedOk_ && !cleaned_) saver_.RemoveStale(*sys_, cwd_, listing_);
+      if (scanDir_ < 0) scanDir_ = OpenDirectory(*sys_, cwd_);
+      listedOk_ = scanDir_ >= 0 && ListOpenDirectory(*sys_, scanDir_, listing_);
+      // Temporary files a killed run left are removed once, at the first scan of the run.
+      if (listedOk_ && !cleaned_) Temporaries::RemoveStale(*sys_, scanDir_, listing_);
       cleaned_ = true;
     }
     if (listedOk_) {
@@ -229,7 +245,7 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
       const DirEntry* e = FindEntry(listing_, f.Name);
       if (!e) return Fail(DosError::FileNotFound, ENOENT, doing, f.Name);
       path = cwd_ == "/" ? "/" + e->name : cwd_ + "/" + e->name;
-      fd = OpenListed(*e, path);
+      fd = OpenListed(*e);
     }
   }
   if (!fromListing) {
@@ -274,6 +290,7 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
       return Fail(DosError::AccessDenied, 0, doing, f.Name, "Not a regular file");
     }
     if (readOnly) size = st.st_size;
+    f.Identity = FileIdentity::Of(st);
   }
   handles_.Add(fd);
   f.Handle = fd;
@@ -408,7 +425,10 @@ void DosFiles::GetDir(int /*drive*/, std::string& dir) { dir = cwd_; }
 void DosFiles::ChDir(std::string_view dir) {
   const char* doing = "changing to";
   if (Skip() || dir.empty()) return;
-  std::string path = Resolve(WithHome(dir));
+  std::string home = WithHome(dir);
+  // Without a current directory a relative name leads nowhere.
+  if (cwd_.empty() && home[0] != '/') return Fail(DosError::PathNotFound, cwdError_, doing, dir);
+  std::string path = Resolve(home);
   struct stat st;
   if (sys_->Stat(path.c_str(), st) != 0) {
     int err = errno;
@@ -416,7 +436,7 @@ void DosFiles::ChDir(std::string_view dir) {
   }
   if (!S_ISDIR(st.st_mode)) return Fail(DosError::PathNotFound, ENOTDIR, doing, dir);
   // The slot scan must be able to list it, too.
-  if (sys_->Access(path.c_str(), X_OK | R_OK) != 0) {
+  if (sys_->AccessAt(AT_FDCWD, path.c_str(), X_OK | R_OK) != 0) {
     return Fail(DosError::AccessDenied, errno, doing, dir);
   }
   std::string real = sys_->RealPath(path.c_str());
@@ -435,15 +455,16 @@ std::string DosFiles::Resolve(std::string_view name) {
 }
 
 int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size,
-                          ReplaceLimits limits) {
-  trouble_ = SaveTrouble::None;
+                          const ReplaceOptions& options) {
+  lastSave_ = {};
   if (Skip()) return kept_;
-  SaveResult r = saver_.Replace(
+  lastSave_ = saver_.Replace(
       *sys_, JoinedAsWritten(cwd_, name), [&] { return Resolve(name); }, data,
-      static_cast<size_t>(std::max(size, 0)), limits);
+      static_cast<size_t>(std::max(size, 0)), options);
+  const SaveResult& r = lastSave_;
   for (const std::string& note : r.notes) core_.host.ErrorLine(note);
+  if (r.trouble == SaveTrouble::Changed) return DosError::AccessDenied; // not written, asked
   if (r.error == 0) return 0;
-  trouble_ = r.trouble;
   int code = r.error == ENOENT ? DosError::PathNotFound : DosCode(r.error, DosError::DiskWrite);
   if (!check_) {
     core_.host.ErrorLine("Cannot save " + r.path + ": " +

@@ -7,6 +7,7 @@
 
 #include "../core.h"
 #include "directory_listing.h"
+#include "file_identity.h"
 #include "open_handles.h"
 #include "safe_save.h"
 #include "sys_calls.h"
@@ -26,6 +27,8 @@ struct TFile {
   int RecSize = 128;
   std::string HostPath; // the host file it was opened on
   int64_t Size = -1;    // bytes, once known for a file open for reading only
+  // The file as it was opened (not measured for a file opened in a scan).
+  FileIdentity Identity;
 };
 
 // Turbo Pascal's untyped files and directories on the host's file system. Names resolve
@@ -66,6 +69,9 @@ public:
   // The current directory in the host's own form, free of links, without a final separator
   // except for a root. `drive` is accepted and ignored (0 = current).
   void GetDir(int drive, std::string& dir);
+  // Why the process's current directory had no name at start (deleted, or too long for the
+  // host to name), as an errno; 0 when it had one. Until a ChDir, GetDir gives "".
+  int CurrentDirectoryError() const { return cwdError_; }
   // "~" and "~/" at the start stand for the home directory.
   void ChDir(std::string_view dir);
 
@@ -79,9 +85,12 @@ public:
   // the file it was (see SafeSaver). Returns 0 or a DOS error code; runs under the I/O check
   // like the other calls. With the check off a failure also writes one line on standard error
   // with the file's path and the system's message; LastSaveTrouble says why in a user's terms.
-  // `limits` name the files it must refuse.
-  int ReplaceFile(std::string_view name, const uint8_t* data, int size, ReplaceLimits limits = {});
-  SaveTrouble LastSaveTrouble() const { return trouble_; }
+  // A file that is not the one `options` expect is not written, and is no error: the trouble
+  // is Changed, and LastSave says what was found.
+  int ReplaceFile(std::string_view name, const uint8_t* data, int size,
+                  const ReplaceOptions& options = {});
+  SaveTrouble LastSaveTrouble() const { return lastSave_.trouble; }
+  const SaveResult& LastSave() const { return lastSave_; }
 
   // The host path a DOS-style name resolves to (relative names against the current
   // directory, each component matched case-insensitively when there is exactly one match).
@@ -95,8 +104,8 @@ private:
   void Fail(int code, int err, const char* doing, std::string_view name,
             const char* reason = nullptr);
   void Open(TFile& f, int recSize, bool create);
-  // Opens `path` for a scan from the listing; -1 with errno when it is not a regular file.
-  int OpenListed(const DirEntry& e, const std::string& path);
+  // Opens the entry of the scan's directory; -1 with errno when it is not a regular file.
+  int OpenListed(const DirEntry& e);
   // Checks that `f` is open in a mode that includes `wanted`; reports the error otherwise.
   bool Usable(TFile& f, int wanted, const char* doing);
   void Transfer(TFile& f, void* buffer, int count, int* result, bool writing);
@@ -111,12 +120,14 @@ private:
   int lastErrno_ = 0;
   std::string keptLine_; // the error line a later halt reports for the kept error
   std::string cwd_;
+  int cwdError_ = 0;
   OpenHandles handles_;
   SafeSaver saver_;
-  SaveTrouble trouble_ = SaveTrouble::None;
+  SaveResult lastSave_;
 
-  // The scan's listing and the read-ahead of the one file open in it.
+  // The scan's directory, its listing and the read-ahead of the one file open in it.
   bool scanning_ = false, listed_ = false, listedOk_ = false, cleaned_ = false;
+  int scanDir_ = -1;
   std::vector<DirEntry> listing_;
   std::vector<uint8_t> ahead_;
   int aheadFd_ = -1;

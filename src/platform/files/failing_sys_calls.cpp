@@ -37,6 +37,9 @@ bool FailingSysCalls::ShortNow() {
 int FailingSysCalls::Open(const char* path, int flags, mode_t mode) {
   return Fails("open") ? -1 : host_.Open(path, flags, mode);
 }
+int FailingSysCalls::OpenAt(int dir, const char* name, int flags, mode_t mode) {
+  return Fails("openat") ? -1 : host_.OpenAt(dir, name, flags, mode);
+}
 int FailingSysCalls::Close(int fd) {
   // A failed close still releases the descriptor, as the kernel's does.
   if (Fails("close")) {
@@ -67,6 +70,9 @@ int FailingSysCalls::Stat(const char* path, struct stat& st) {
 int FailingSysCalls::Lstat(const char* path, struct stat& st) {
   return Fails("lstat") ? -1 : host_.Lstat(path, st);
 }
+int FailingSysCalls::FstatAt(int dir, const char* name, struct stat& st, int flags) {
+  return Fails("fstatat") ? -1 : host_.FstatAt(dir, name, st, flags);
+}
 int FailingSysCalls::Fsync(int fd) { return Fails("fsync") ? -1 : host_.Fsync(fd); }
 int FailingSysCalls::Ftruncate(int fd, off_t size) {
   return Fails("ftruncate") ? -1 : host_.Ftruncate(fd, size);
@@ -77,19 +83,42 @@ int FailingSysCalls::Fchmod(int fd, mode_t mode) {
 int FailingSysCalls::Fchown(int fd, uid_t uid, gid_t gid) {
   return Fails("fchown") ? -1 : host_.Fchown(fd, uid, gid);
 }
-int FailingSysCalls::Rename(const char* from, const char* to) {
-  return Fails("rename") ? -1 : host_.Rename(from, to);
+int FailingSysCalls::RenameAt(int fromDir, const char* from, int toDir, const char* to) {
+  return Fails("rename") ? -1 : host_.RenameAt(fromDir, from, toDir, to);
 }
-int FailingSysCalls::Link(const char* from, const char* to) {
-  return Fails("link") ? -1 : host_.Link(from, to);
+int FailingSysCalls::LinkAt(int fromDir, const char* from, int toDir, const char* to) {
+  return Fails("link") ? -1 : host_.LinkAt(fromDir, from, toDir, to);
 }
-int FailingSysCalls::Unlink(const char* path) { return Fails("unlink") ? -1 : host_.Unlink(path); }
+int FailingSysCalls::UnlinkAt(int dir, const char* name) {
+  return Fails("unlink") ? -1 : host_.UnlinkAt(dir, name);
+}
+std::string FailingSysCalls::ReadLinkAt(int dir, const char* name) {
+  return Fails("readlink") ? std::string() : host_.ReadLinkAt(dir, name);
+}
 ssize_t FailingSysCalls::GetDents(int fd, void* buffer, size_t count) {
   return Fails("getdents") ? -1 : host_.GetDents(fd, buffer, count);
 }
-int FailingSysCalls::Access(const char* path, int mode) {
-  return Fails("access") ? -1 : host_.Access(path, mode);
+int FailingSysCalls::AccessAt(int dir, const char* name, int mode) {
+  return Fails("access") ? -1 : host_.AccessAt(dir, name, mode);
 }
 std::string FailingSysCalls::RealPath(const char* path) {
   return Fails("realpath") ? std::string() : host_.RealPath(path);
+}
+int FailingSysCalls::Flock(int fd, int operation) {
+  return Fails("flock") ? -1 : host_.Flock(fd, operation);
+}
+ssize_t FailingSysCalls::ListXattrs(int fd, char* names, size_t size) {
+  return Fails("listxattrs") ? -1 : host_.ListXattrs(fd, names, size);
+}
+ssize_t FailingSysCalls::GetXattr(int fd, const char* name, void* value, size_t size) {
+  return Fails("getxattr") ? -1 : host_.GetXattr(fd, name, value, size);
+}
+int FailingSysCalls::SetXattr(int fd, const char* name, const void* value, size_t size) {
+  return Fails("setxattr") ? -1 : host_.SetXattr(fd, name, value, size);
+}
+int FailingSysCalls::RemoveXattr(int fd, const char* name) {
+  return Fails("removexattr") ? -1 : host_.RemoveXattr(fd, name);
+}
+int FailingSysCalls::GetFlags(int fd, unsigned& flags) {
+  return Fails("getflags") ? -1 : host_.GetFlags(fd, flags);
 }

@@ -20,9 +20,10 @@
 //   calls.Arm(1, ENOSPC, Fault::Stop, "write");  // every write fails
 //   calls.Arm(0, 0);                             // counts only: Count() and Log()
 //
-// Names are those of the SysCalls functions in lower case: "open", "read", "write",
-// "pwrite", "fstat", "stat", "lstat", "fsync", "ftruncate", "fchmod", "fchown", "rename",
-// "link", "unlink", "getdents", "access", "realpath", "close".
+// Names are those of the SysCalls functions in lower case, without "At": "open", "openat",
+// "read", "write", "pwrite", "fstat", "stat", "lstat", "fstatat", "fsync", "ftruncate",
+// "fchmod", "fchown", "rename", "link", "unlink", "readlink", "getdents", "access", "realpath",
+// "flock", "listxattrs", "getxattr", "setxattr", "removexattr", "getflags", "close".
 class FailingSysCalls : public SysCalls {
 public:
   enum class Fault { Once, Stop, Short };
@@ -35,6 +36,7 @@ public:
   bool Fired() const { return fired_; }
 
   int Open(const char* path, int flags, mode_t mode) override;
+  int OpenAt(int dir, const char* name, int flags, mode_t mode) override;
   int Close(int fd) override;
   ssize_t Read(int fd, void* buffer, size_t count) override;
   ssize_t Write(int fd, const void* buffer, size_t count) override;
@@ -42,16 +44,24 @@ public:
   int Fstat(int fd, struct stat& st) override;
   int Stat(const char* path, struct stat& st) override;
   int Lstat(const char* path, struct stat& st) override;
+  int FstatAt(int dir, const char* name, struct stat& st, int flags) override;
   int Fsync(int fd) override;
   int Ftruncate(int fd, off_t size) override;
   int Fchmod(int fd, mode_t mode) override;
   int Fchown(int fd, uid_t uid, gid_t gid) override;
-  int Rename(const char* from, const char* to) override;
-  int Link(const char* from, const char* to) override;
-  int Unlink(const char* path) override;
+  int RenameAt(int fromDir, const char* from, int toDir, const char* to) override;
+  int LinkAt(int fromDir, const char* from, int toDir, const char* to) override;
+  int UnlinkAt(int dir, const char* name) override;
+  std::string ReadLinkAt(int dir, const char* name) override;
   ssize_t GetDents(int fd, void* buffer, size_t count) override;
-  int Access(const char* path, int mode) override;
+  int AccessAt(int dir, const char* name, int mode) override;
   std::string RealPath(const char* path) override;
+  int Flock(int fd, int operation) override;
+  ssize_t ListXattrs(int fd, char* names, size_t size) override;
+  ssize_t GetXattr(int fd, const char* name, void* value, size_t size) override;
+  int SetXattr(int fd, const char* name, const void* value, size_t size) override;
+  int RemoveXattr(int fd, const char* name) override;
+  int GetFlags(int fd, unsigned& flags) override;
 
 private:
   // Counts the call; true (with errno set) when it must fail.

@@ -1,33 +1,43 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "directory_listing.h"
+#include "file_identity.h"
 #include "sys_calls.h"
+#include "temporaries.h"
 
-// Why a save failed, in the terms a user can act on.
+// Why a save did not write, in the terms a user can act on.
 enum class SaveTrouble {
   None,
+  Changed, // the file is not the one expected: another program wrote it, or it has gone
   DirectoryReadOnly,
+  DirectoryGone,
+  DiskReadOnly,
   DiskFull,
   FileReadOnly,
+  FileImmutable,
+  FileAppendOnly,
   FileGone,
   FileTooLarge,
+  NotRegular,
   Other
 };
 
-// What a replacement refuses: a file there of more than `largest` bytes (when not negative)
-// and, with `existing`, a file that is not there at all (the file of a loaded game that has
-// gone, with its disk perhaps, is not made anew somewhere else).
-struct ReplaceLimits {
+struct ReplaceOptions {
+  // A file there of more than this many bytes is refused (when not negative).
   int64_t largest = -1;
-  bool existing = false;
+  // With `check`, the file must be `expected` (absent, or that file in that state, and with
+  // `expectedBytes` where given), else nothing is written and the trouble is Changed.
+  bool check = false;
+  FileIdentity expected;
+  const uint8_t* expectedBytes = nullptr;
+  size_t expectedSize = 0;
+  // Keep the file as it is now as a new backup, even when this run has made one already.
+  bool freshBackup = false;
 };
 
 struct SaveResult {
@@ -36,37 +46,36 @@ struct SaveResult {
   std::string path;               // the file written (a link's target)
   std::string message;            // what to say instead of the errno's text, if anything
   std::vector<std::string> notes; // lines for standard error: what went wrong besides
+  FileIdentity found;             // the file as it was before the save
+  FileIdentity written;           // the file as the save left it
+  bool backupMissed = false;      // a backup was due and could not be kept
 };
 
 // Replaces a file with new bytes so that it is never left damaged, and so that it stays the
-// file it was: its owner, group, mode and links.
-// - Normally the bytes go to a temporary file next to it (".NAME.XXXXXX"), flushed, given the
-//   old mode (and owner, where that can be kept) and renamed over it.
+// file it was: its owner, group, mode, ACLs, extended attributes, attribute flags and links.
+// - Normally the bytes go to a temporary file next to it (see Temporaries), which gets the
+//   old file's metadata, is flushed and renamed over it.
 // - Where the result would not be the same file (the directory refuses new files, the owner
-//   cannot be kept, other links share the file), the file is written in place, after taking
-//   its old bytes into memory; when that write fails the old bytes are written back.
-// - The first save of a file in a run keeps the old file in NAME.BAK next to it.
-// - Temporary files of ours that a crash left behind, older than this run, are removed.
+//   or an attribute cannot be given to a new file, the file has attribute flags, other links
+//   share it), the file is written in place, after taking its old bytes into memory; when that
+//   write fails the old bytes are written back.
+// - A symbolic link is followed and its target replaced; the link stays.
+// - The first save of a file in a run keeps the old file as NAME.BAK beside the name saved
+//   (beside the link, for a link; as a copy unless the old file itself can become it). The
+//   old backup is replaced only once the new one is complete, and not at all when the save
+//   fails.
+// - Our temporary files that no running editor holds are removed before each save, beside the
+//   file and beside a link's target.
 class SafeSaver {
 public:
-  SafeSaver();
-
   // `path` as written; `resolve` gives the file it stands for when that is not there.
   SaveResult Replace(SysCalls& sys, const std::string& path,
                      const std::function<std::string()>& resolve, const uint8_t* data, size_t size,
-                     ReplaceLimits limits = {});
-  // Removes our stale temporary files among `entries` of `dir`.
-  void RemoveStale(SysCalls& sys, const std::string& dir, const std::vector<DirEntry>& entries);
+                     const ReplaceOptions& options = {});
+
+  Temporaries& Temporary() { return temporaries_; }
 
 private:
-  int CreateTemporary(SysCalls& sys, const std::string& dir, const std::string& base, mode_t mode,
-                      std::string& temp);
-
-  timespec runStart_{};
-  std::mt19937 random_;
-  std::set<std::string> backedUp_; // files whose backup this run has made
+  Temporaries temporaries_;
+  std::set<std::string> backedUp_; // names whose backup this run has made
 };
-
-// True for a name of our temporary files: "." + a save's or backup's name + "." + six
-// letters or digits.
-bool IsOurTemporary(const std::string& name);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// A reason for a failed file operation in a few words of our own, for a line on the screen:
+// "Name is too long", "Too many links", "Disk is read-only" ... Errors without words of ours
+// give the system's text, cut at a word's end to fit `width` characters.
+std::string ShortReason(int err, size_t width = 22);
+
+// `text` cut to at most `width` characters, at the end of a word where it is longer.
+std::string CutAtWord(const std::string& text, size_t width);
