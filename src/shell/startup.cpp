@@ -99,10 +99,14 @@ bool TProgram::StartUp() {
   CreateWidgets();
   AssignMax(TitleText, "QUARTERMASTER EDITOR", 20);
   AssignMax(DateText, "22 Dec 2026", 15);
-  StoreWidgets widgets{
-      &CaptainPanel, &WaitPanel, &TitlePanel, &DialogPanel, &YesButton, &NoButton, [this] {
-        DrawTitleBox();
-      }};
+  StoreWidgets widgets{.CaptainPanel = &CaptainPanel,
+                       .SlotPanel = &SlotPanel,
+                       .WaitPanel = &WaitPanel,
+                       .TitlePanel = &TitlePanel,
+                       .DialogPanel = &DialogPanel,
+                       .YesButton = &YesButton,
+                       .NoButton = &NoButton,
+                       .DrawTitleBox = [this] { DrawTitleBox(); }};
   Store.Init(P, Input, std::move(widgets));
   P.watcher = &Title;
   P.InitEvents();

@@ -25,6 +25,7 @@ struct FameEntry {
 // title box they redraw after the question. All owned by the program.
 struct StoreWidgets {
   TPanel* CaptainPanel = nullptr;
+  TPanel* SlotPanel = nullptr;
   TPanel* WaitPanel = nullptr;
   TPanel* TitlePanel = nullptr;
   TPanel* DialogPanel = nullptr;
@@ -51,14 +52,19 @@ public:
   void ScanSlots(bool resetSelection);
 
   void ClickSlot(int x, int y);
+  // Loads the selected slot when its file is still a saved game; otherwise the store stays as
+  // it was and LoadProblem says why.
   void LoadSelected();
-  // Writes the loaded game; false (with the failure shown) when the file could not be
-  // replaced, in which case it is untouched and the game stays modified.
+  // Writes the loaded game; false when nothing was written: the file could not be replaced
+  // (the failure shown), or it changed on disk since it was loaded and the user chose not to
+  // write over it. The game then stays modified.
   bool SaveGame();
   // LogCount, TownCount and TownBase from the loaded bytes.
   void LocateTables();
   bool AskPath();
   bool AskSaveChanges();
+  // A YES/NO question in the dialog of the save question, one or two lines.
+  bool AskQuestion(std::string_view first, std::string_view second = {});
   void LoadSequence();
 
   // The save image, by file offset. Reads outside the loaded bytes give 0 and writes there
@@ -92,8 +98,11 @@ public:
   bool Modified = false;
   std::string LoadedFile; // up to 12 characters
   std::string LoadedPath; // the host file the game was loaded from, which SAVE writes
-  std::string Captain;    // up to 12 characters
-  std::string Path;       // the game directory, in the host's form, ending in a separator
+  // The file as it was loaded or last saved: a save over anything else asks first.
+  FileIdentity LoadedIdentity;
+  std::string LoadProblem; // why the last load did not load, empty when it did
+  std::string Captain;     // up to 12 characters
+  std::string Path;        // the game directory, in the host's form, ending in a separator
   TFile GameFile;
   uint16_t FameCount = 0;
   std::array<FameEntry, 10> Fame;
@@ -101,7 +110,9 @@ public:
 private:
   void DrawSlotLine(int n);
   void ReadHallOfFame();
-  void ShowSaveFailure(const std::string& reason);
+  // A heading and a reason where "Please wait" appears; until a key or a press, or for `ms`
+  // milliseconds when that is not 0.
+  void ShowNotice(std::string_view heading, std::string_view reason, int32_t ms);
 
   Platform* P = nullptr;
   ScreenInput* Input = nullptr;

@@ -1,6 +1,9 @@
 #include "game_store.h"
 
-bool TGameStore::AskSaveChanges() {
+bool TGameStore::AskSaveChanges() { return AskQuestion("Save " + CaptainName() + "?"); }
+
+// One line stands on the dialog's middle; two share it, a line apart.
+bool TGameStore::AskQuestion(std::string_view first, std::string_view second) {
   P->HideMouse();
   W.TitlePanel->Erase();
   W.DialogPanel->Draw();
@@ -8,7 +11,12 @@ bool TGameStore::AskSaveChanges() {
   W.NoButton->Draw();
   P->SetColor(14);
   P->SetTextJustify(CenterText, CenterText);
-  P->OutTextXY(548, 140, "Save " + CaptainName() + "?");
+  if (second.empty()) {
+    P->OutTextXY(548, 140, first);
+  } else {
+    P->OutTextXY(548, 133, first);
+    P->OutTextXY(548, 145, second);
+  }
   P->SetTextJustify(LeftText, CenterText);
   P->ShowMouse();
 

@@ -188,10 +188,14 @@ TEST_F(SaveFailure, FileReplacedByADirectory) {
   EXPECT_EQ(dir.List(), std::vector<std::string>{SlotName(0)});
 }
 
-TEST_F(SaveFailure, FileRemoved) {
+TEST_F(SaveFailure, DirectoryRemoved) {
   // Perhaps with its disk: the loaded game's file is not made anew elsewhere.
-  Expect([&](Platform&) { std::filesystem::remove(dir.File(SlotName(0))); });
-  EXPECT_TRUE(dir.List().empty());
+  const std::string moved = dir.Path() + ".moved";
+  Expect([&](Platform&) { std::filesystem::rename(dir.Path(), moved); });
+  EXPECT_FALSE(std::filesystem::exists(dir.Path()));
+  std::filesystem::rename(moved, dir.Path());
+  EXPECT_EQ(dir.List(), std::vector<std::string>{SlotName(0)});
+  EXPECT_EQ(dir.Read(SlotName(0)), original);
 }
 
 TEST_F(SaveFailure, DiskFull) {

@@ -2,6 +2,9 @@
 // that fails or meets a damaged file.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -82,39 +85,80 @@ TEST(HallOfFame, TextsAndNumbers) {
   });
 }
 
-TEST(LoadSelected, AFailedOrRefusedLoadLeavesTheStoreAsItWas) {
-  GameDir dir;
-  WriteSlot(dir, 0, SmallGame("Ned Colder", 7000));
-  WriteSlot(dir, 1, SmallGame("Gone Soon", 7100));
-  std::vector<uint8_t> huge = BuildSave(SmallGame("Too Big", 9001));
-  dir.Write(SlotName(2), huge);
-  const std::vector<uint8_t> original = dir.Read(SlotName(0));
-  ProgramRun* run = nullptr;
-  auto store = [&]() -> TGameStore& { return run->program->Store; };
-  ProgramRun r(dir.Path(), Started()
-                               .Check([&] { EXPECT_TRUE(store().SlotUsed(2)); })
-                               .Key('2')
-                               .Check([&] { EXPECT_FALSE(store().IsLoaded()); })
-                               .Key('0')
-                               .Check([&] {
-                                 std::filesystem::remove(dir.File(SlotName(1)));
-                                 store().Modified = false;
-                               })
-                               .DoubleClick(100, 316) // slot 1, listed but gone
-                               .Check([&] {
-                                 EXPECT_EQ(store().LoadedFile, "PIRATES0.SAV");
-                                 EXPECT_EQ(store().CaptainName(), "Ned Colder");
-                                 EXPECT_EQ(store().LoadedSize, 7000);
-                                 EXPECT_EQ(store().TownBase, 781);
-                               })
-                               .Key('2')
-                               .Check([&] { EXPECT_EQ(store().LoadedSize, 7000); })
-                               .Key('S')
-                               .Key('X')
-                               .Key(' '));
-  run = &r;
-  ASSERT_EQ(r.Run(), 0);
-  EXPECT_EQ(dir.Read(SlotName(0)), original);
+// The load checks what the scan checked, on the bytes it reads: a file that changed since the
+// scan (the game in the middle of writing it) and is no longer a saved game is not loaded. The
+// store stays as it was, the main screen says why until a key, and the list is read again.
+TEST(LoadSelected, AFileThatIsNoLongerASaveIsRefusedAndTheListReadAgain) {
+  struct Case {
+    const char* change;
+    std::function<void(const GameDir&)> apply;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut short", [](const GameDir& d) { truncate(d.File(SlotName(1)).c_str(), 100); },
+       "Not a saved game"},
+      {"cut to 6000 bytes", [](const GameDir& d) { truncate(d.File(SlotName(1)).c_str(), 6000); },
+       "Not a saved game"},
+      {"replaced by another file",
+       [](const GameDir& d) { d.Write(SlotName(1), std::vector<uint8_t>(7100, 'x')); },
+       "Not a saved game"},
+      {"grown past 9000 bytes",
+       [](const GameDir& d) { truncate(d.File(SlotName(1)).c_str(), 9001); },
+       "Too large to be a saved game"},
+      {"removed", [](const GameDir& d) { std::filesystem::remove(d.File(SlotName(1))); },
+       "File has gone"},
+      {"listed, and over 9000 bytes from the start", [](const GameDir&) {},
+       "Too large to be a saved game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    GameDir dir;
+    WriteSlot(dir, 0, SmallGame("Ned Colder", 7000));
+    WriteSlot(dir, 1, SmallGame("Changing", 7100));
+    if (std::string(c.change).find("from the start") != std::string::npos)
+      dir.Write(SlotName(1), BuildSave(SmallGame("Too Big", 9001)));
+    const std::vector<uint8_t> original = dir.Read(SlotName(0));
+    ProgramRun* run = nullptr;
+    auto store = [&]() -> TGameStore& { return run->program->Store; };
+    ProgramRun r(dir.Path(),
+                 Started()
+                     .Key('0')
+                     .Check([&] {
+                       EXPECT_TRUE(store().SlotUsed(1));
+                       c.apply(dir);
+                     })
+                     .DoubleClick(100, 316) // slot 1, as listed
+                     .Check([&] {
+                       EXPECT_EQ(store().LoadProblem, c.reason);
+                       // "Load failed" and the reason, where "Please wait" appears.
+                       EXPECT_EQ(run->Pixel(470, 201), 2);
+                       EXPECT_GT(run->Count(484, 215, 571, 222, 14), 40);
+                       EXPECT_GT(run->Count(420, 229, 635, 236, 14), 30);
+                       EXPECT_EQ(store().LoadedFile, "PIRATES0.SAV");
+                       EXPECT_EQ(store().CaptainName(), "Ned Colder");
+                       EXPECT_EQ(store().LoadedSize, 7000);
+                       EXPECT_EQ(store().TownBase, 781);
+                       EXPECT_TRUE(
+                           std::equal(original.begin(), original.end(), store().Image.begin()));
+                     })
+                     .Key(' ')
+                     .Check([&] {
+                       EXPECT_EQ(run->Count(454, 185, 601, 266, 2), 0) << "the message is gone";
+                       EXPECT_GT(run->Count(32, 220, 130, 235, 14), 30) << "the captain stays";
+                       // The list as the directory holds it now: a save of at most 9000 bytes
+                       // is listed only while it is one.
+                       const bool listed = std::string(c.reason) == "Too large to be a saved game";
+                       EXPECT_EQ(store().SlotUsed(1), listed);
+                       EXPECT_EQ(store().SelectedSlot(), -1);
+                     })
+                     .Key('S')
+                     .Key('X')
+                     .Key(' '));
+    run = &r;
+    ASSERT_EQ(r.Run(), 0);
+    EXPECT_TRUE(r.host.ScriptFinished());
+    EXPECT_EQ(dir.Read(SlotName(0)), original);
+  }
 }
 
 TEST(LoadSelected, ADamagedLogCountLeadsNowhereOutsideTheImage) {
