@@ -1,5 +1,8 @@
 #include "command_line.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/platform.h"
 #include "program.h"
 
@@ -39,6 +42,15 @@ int ScaleOf(std::string_view text) {
     n = n * 10 + (c - '0');
   }
   return n >= 1 && n <= LargestScale ? n : 0;
+}
+
+std::string CurrentDirectoryTrouble(int err) {
+  switch (err) {
+  case ENOENT: return "it has been deleted";
+  case ENAMETOOLONG: return "its name is too long";
+  case EACCES: return "a directory above it cannot be read";
+  default: return std::strerror(err);
+  }
 }
 
 } // namespace
@@ -105,6 +117,14 @@ int RunCommandLine(const std::vector<std::string>& args, Launcher& launcher) {
   case CommandLine::Run: break;
   }
   Platform platform(launcher.MakeHost(c.fullScreen, c.scale));
+  // The game directory starts as the current one: a current directory without a name (deleted,
+  // or deeper than the host can name) is no game directory, and nothing else stands in for it.
+  if (int err = platform.CurrentDirectoryError();
+      err != 0 && (c.directory.empty() || (c.directory[0] != '/' && c.directory[0] != '~'))) {
+    launcher.Err(
+        "quartermaster: cannot use the current directory: " + CurrentDirectoryTrouble(err) + "\n");
+    return 2;
+  }
   if (!c.directory.empty()) {
     // As if started there: the store takes the current directory as the game directory.
     platform.SetIOCheck(false);
