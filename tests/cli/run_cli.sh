@@ -13,10 +13,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 expect() {
   code=$1 line=$2 stream=$3
   shift 3
-  "$@" >out.txt 2>err.txt </dev/null
+  "$@" >"$work/out.txt" 2>"$work/err.txt" </dev/null
   rc=$?
   [ "$rc" = "$code" ] || fail "$*: exit code $rc, not $code"
-  got=$(head -n 1 "$stream.txt")
+  got=$(head -n 1 "$work/$stream.txt")
   [ "$got" = "$line" ] || fail "$*: '$got' on std$stream, not '$line'"
 }
 
@@ -24,6 +24,15 @@ expect 0 "Usage: quartermaster [OPTIONS] [DIRECTORY]" out "$bin/quartermaster" -
 expect 0 "quartermaster 1.0" out "$bin/quartermaster" --version
 expect 2 "quartermaster: unknown option '--colour'" err "$bin/quartermaster" --colour
 expect 2 "quartermaster: 'nowhere' is not a directory" err "$bin/quartermaster" nowhere
+# A current directory without a name is no game directory: refused before any window.
+mkdir gone && cd gone && rmdir ../gone
+expect 2 "quartermaster: cannot use the current directory: it has been deleted" err \
+  "$bin/quartermaster"
+cd "$work"
+# Deeper than a path can name (the shell's cd cannot go there; perl's chdir can, a step at a time).
+expect 2 "quartermaster: cannot use the current directory: its name is too long" err \
+  perl -e 'my $d = "d" x 200; for (1 .. 22) { mkdir $d; chdir $d or die "chdir: $!" } exec @ARGV' \
+  "$bin/quartermaster"
 expect 0 "Usage: make_demo DIRECTORY" out "$bin/make_demo" --help
 expect 2 "make_demo: not a directory name: '-x'" err "$bin/make_demo" -x
 [ -e -x ] && fail "make_demo made a directory named -x"

@@ -2,14 +2,20 @@
 // check on and off, the current directory, and the safe replacement of a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files/failing_sys_calls.h"
+#include "platform/files/short_reasons.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "support/game_dir.h"
@@ -219,6 +225,63 @@ TEST_F(Files, ChDirKeepsItsOwnCurrentDirectory) {
   p.ChDir("..");
   p.GetDir(0, cwd);
   EXPECT_EQ(cwd, "/");
+
+  // "~" is HOME, or, where HOME is unset or empty, the home the password database gives.
+  const char* home = std::getenv("HOME");
+  const std::string saved = home ? home : "";
+  const passwd* pw = getpwuid(geteuid());
+  ASSERT_NE(pw, nullptr);
+  for (const char* value : {"unset", ""}) {
+    if (std::string(value) == "unset")
+      unsetenv("HOME");
+    else
+      setenv("HOME", value, 1);
+    p.ChDir("/");
+    p.ChDir("~");
+    EXPECT_EQ(p.IOResult(), 0);
+    p.GetDir(0, cwd);
+    EXPECT_EQ(cwd, std::filesystem::canonical(pw->pw_dir).string()) << "HOME " << value;
+  }
+  if (home)
+    setenv("HOME", saved.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
+
+// A directory whose files' names are within a few bytes of the longest path the host takes:
+// what can be loaded can be saved, its temporary file's longer name included.
+TEST_F(Files, AFileThatCanBeReadCanBeReplacedHoweverLongItsPath) {
+  std::string deep = dir.Path();
+  while (deep.size() + 1 + 12 < PATH_MAX - 20) {
+    deep += "/" + std::string(std::min<size_t>(200, PATH_MAX - 20 - deep.size() - 14), 'd');
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0) << deep.size();
+  }
+  const std::string file = deep + "/PIRATES0.SAV";
+  ASSERT_LT(file.size(), static_cast<size_t>(PATH_MAX));
+  ASSERT_GT(file.size() + 40, static_cast<size_t>(PATH_MAX)) << "a temporary's name is longer";
+  WriteFile(file, "old");
+  p.ChDir(deep);
+  const uint8_t fresh[] = {'n', 'e', 'w'};
+  EXPECT_EQ(p.ReplaceFile("PIRATES0.SAV", fresh, 3), 0);
+  EXPECT_EQ(ReadFile(file), "new");
+  EXPECT_EQ(ReadFile(deep + "/PIRATES0.BAK"), "old");
+}
+
+// Reasons on the screen are short words of ours, never cut inside a word.
+TEST(ShortReasons, AreOurWordsOrTheSystemsCutAtAWord) {
+  const std::pair<int, const char*> cases[] = {
+      {ENAMETOOLONG, "Name is too long"}, {ELOOP, "Too many links"}, {EROFS, "Disk is read-only"},
+      {ENOSPC, "Disk is full"},           {EIO, "Disk error"},       {ENOTDIR, "Not a directory"},
+  };
+  for (const auto& [err, words] : cases) EXPECT_EQ(ShortReason(err), words) << err;
+  for (int err = 1; err < 134; ++err) {
+    const std::string reason = ShortReason(err), full = std::strerror(err);
+    EXPECT_LE(reason.size(), 22u) << full;
+    if (reason.size() < full.size() && full.find(reason) == 0) {
+      EXPECT_TRUE(full[reason.size()] == ' ' || full[reason.size()] == ',') << full;
+    }
+  }
+  EXPECT_EQ(CutAtWord("Inappropriate ioctl for device", 22), "Inappropriate ioctl");
 }
 
 TEST_F(Files, ReplaceFileKeepsPermissionsAndWritesThroughALink) {

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/files/failing_sys_calls.h"
@@ -257,3 +261,189 @@ TEST_F(SaveSituations, AFullDiskLeavesTheOldFileAndSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+// The value of one extended attribute ("" when there is none).
+std::string Xattr(const std::string& path, const char* name) {
+  char value[4096];
+  ssize_t n = getxattr(path.c_str(), name, value, sizeof value);
+  return n < 0 ? std::string() : std::string(value, static_cast<size_t>(n));
+}
+
+int Shell(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()); }
+
+bool SetFlags(const std::string& path, int add, int remove = 0) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = (flags | add) & ~remove;
+  ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return ok;
+}
+
+int FlagsOf(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  int flags = 0;
+  if (fd < 0 || ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
+  if (fd >= 0) close(fd);
+  return flags;
+}
+
+constexpr const char* Acl = "system.posix_acl_access";
+
+} // namespace
+
+// What a rename cannot carry is copied to the new file, or the file is written in place: the
+// file keeps exactly the ACL entries, extended attributes and flags it had.
+TEST_F(SaveSituations, AclsAttributesAndFlagsStayAsTheyWere) {
+  if (Shell("setfacl -m u:nobody:rw,g::r " + save) != 0 ||
+      setxattr(save.c_str(), "user.origin", "the game", 8, 0) != 0)
+    GTEST_SKIP() << "no ACLs or user attributes on this file system";
+  const std::string acl = Xattr(save, Acl), mode = std::to_string(StatOf(save).st_mode);
+  ASSERT_FALSE(acl.empty());
+  EXPECT_EQ(Save(dir.Path()), SaveTrouble::None);
+  EXPECT_EQ(ReadFile(save), New);
+  EXPECT_EQ(Xattr(save, Acl), acl) << "the named user keeps write, the group does not gain it";
+  EXPECT_EQ(std::to_string(StatOf(save).st_mode), mode);
+  EXPECT_EQ(Xattr(save, "user.origin"), "the game");
+
+  // A default ACL of the directory, which a new file would take: not for a file without one.
+  const std::string plain = dir.File("PIRATES2.SAV");
+  WriteFile(plain, Old);
+  chmod(plain.c_str(), 0640);
+  ASSERT_EQ(Shell("setfacl -d -m u:nobody:rwx " + dir.Path()), 0);
+  HeadlessHost host;
+  Platform p(host);
+  p.ChDir(dir.Path());
+  EXPECT_EQ(p.ReplaceFile("PIRATES2.SAV", reinterpret_cast<const uint8_t*>(New.data()),
+                          static_cast<int>(New.size())),
+            0);
+  EXPECT_EQ(ReadFile(plain), New);
+  EXPECT_EQ(Xattr(plain, Acl), "") << "no ACL it did not have";
+  EXPECT_EQ(StatOf(plain).st_mode & 07777, 0640u);
+}
+
+// Whether a file may be written is the kernel's answer: a file of someone else's that an ACL
+// lets us write is written, in place, keeping its owner and its ACL.
+TEST_F(SaveSituations, AFileWritableThroughAnAclIsSaved) {
+  chmod(dir.Path().c_str(), 0777);
+  chmod(save.c_str(), 0644);
+  if (Shell("setfacl -m u:nobody:rw " + save) != 0) GTEST_SKIP() << "no ACLs on this file system";
+  const std::string acl = Xattr(save, Acl);
+  int trouble = AsNobody([&] { return static_cast<int>(Save(dir.Path())); });
+  if (trouble < 0) GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_EQ(trouble, static_cast<int>(SaveTrouble::None));
+  EXPECT_EQ(ReadFile(save), New);
+  EXPECT_EQ(StatOf(save).st_uid, 0u);
+  EXPECT_EQ(Xattr(save, Acl), acl);
+}
+
+TEST_F(SaveSituations, AttributeFlagsAreKeptOrRefusedForWhatTheyAre) {
+  constexpr int NoDump = 0x40, Immutable = 0x10, AppendOnly = 0x20;
+  if (!SetFlags(save, NoDump)) GTEST_SKIP() << "no attribute flags on this file system";
+  ino_t inode = StatOf(save).st_ino;
+  EXPECT_EQ(Save(dir.Path()), SaveTrouble::None);
+  EXPECT_EQ(ReadFile(save), New);
+  EXPECT_EQ(StatOf(save).st_ino, inode) << "written in place";
+  EXPECT_TRUE(FlagsOf(save) & NoDump);
+  EXPECT_EQ(ReadFile(dir.File("PIRATES1.BAK")), Old);
+  EXPECT_FALSE(FlagsOf(dir.File("PIRATES1.BAK")) & NoDump) << "the backup is a plain copy";
+
+  struct Case {
+    int flag;
+    SaveTrouble trouble;
+  } cases[] = {{Immutable, SaveTrouble::FileImmutable}, {AppendOnly, SaveTrouble::FileAppendOnly}};
+  for (const Case& c : cases) {
+    WriteFile(dir.File("PIRATES1.SAV.tmp"), Old);
+    fs::remove(save);
+    fs::rename(dir.File("PIRATES1.SAV.tmp"), save);
+    ASSERT_TRUE(SetFlags(save, c.flag));
+    std::vector<std::string> lines;
+    EXPECT_EQ(Save(dir.Path(), nullptr, &lines), c.trouble);
+    SetFlags(save, 0, c.flag);
+    EXPECT_EQ(ReadFile(save), Old);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Cannot save " + save + ": ", 0), 0u) << lines[0];
+  }
+}
+
+TEST_F(SaveSituations, LinksKeepTheirTargetsAndTheirOwnBackups) {
+  // A link to a file whose name is a backup's: that file is the save, never "the old backup".
+  fs::remove(save);
+  WriteFile(dir.File("slot1.bak"), Old);
+  fs::create_symlink("slot1.bak", save);
+  EXPECT_EQ(Save(dir.Path()), SaveTrouble::None);
+  EXPECT_EQ(ReadFile(dir.File("slot1.bak")), New);
+  EXPECT_EQ(ReadFile(dir.File("PIRATES1.BAK")), Old);
+
+  // Two links into one directory: each slot has its backup beside its link.
+  GameDir d;
+  fs::create_directory(d.File("store"));
+  WriteFile(d.File("store/slot.0"), "zero");
+  WriteFile(d.File("store/slot.1"), "one");
+  fs::create_symlink("store/slot.0", d.File("pirates0.sav"));
+  fs::create_symlink(d.File("store/slot.1"), d.File("PIRATES1.SAV"));
+  HeadlessHost host;
+  Platform p(host);
+  p.ChDir(d.Path());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(New.data());
+  EXPECT_EQ(p.ReplaceFile("PIRATES0.SAV", bytes, 3), 0);
+  EXPECT_EQ(p.ReplaceFile("PIRATES1.SAV", bytes, 4), 0);
+  EXPECT_EQ(ReadFile(d.File("store/slot.0")), "new");
+  EXPECT_EQ(ReadFile(d.File("store/slot.1")), "new ");
+  EXPECT_EQ(ReadFile(d.File("pirates0.bak")), "zero");
+  EXPECT_EQ(ReadFile(d.File("PIRATES1.BAK")), "one");
+  EXPECT_EQ(Entries(d.File("store")), (Names{"slot.0", "slot.1"}));
+
+  // A link to the backup's own name: the save goes there and there is no backup to keep.
+  WriteFile(d.File("PIRATES2.BAK"), Old);
+  fs::create_symlink("PIRATES2.BAK", d.File("PIRATES2.SAV"));
+  EXPECT_EQ(p.ReplaceFile("PIRATES2.SAV", bytes, 3), 0);
+  EXPECT_TRUE(p.LastSave().backupMissed);
+  EXPECT_EQ(ReadFile(d.File("PIRATES2.BAK")), "new");
+
+  // A loop of links says where.
+  fs::create_symlink("PIRATES4.SAV", d.File("PIRATES3.SAV"));
+  fs::create_symlink("PIRATES3.SAV", d.File("PIRATES4.SAV"));
+  p.SetIOCheck(false);
+  EXPECT_NE(p.ReplaceFile("PIRATES3.SAV", bytes, 3), 0);
+  p.IOResult();
+  EXPECT_EQ(host.ErrorLines().back(),
+            "Cannot save " + d.File("PIRATES3.SAV") + ": Too many levels of symbolic links");
+}
+
+// The old backup is replaced only by a complete new one, and not at all by a failed save; the
+// backup of an in-place save is a copy, never a second name of the file written.
+TEST_F(SaveSituations, FailingRenamesLeaveTheBackupAsItWas) {
+  struct Case {
+    const char* failing;
+    int nth;
+    const char* call;
+    SaveTrouble trouble;
+    std::string file, backup;
+  } cases[] = {
+      {"the save's rename", 1, "rename", SaveTrouble::Other, Old, "an older backup"},
+      {"every rename", 1, "rename", SaveTrouble::Other, Old, "an older backup"},
+      {"the backup's rename", 2, "rename", SaveTrouble::None, New, "an older backup"},
+      {"the temporary's creation: in place", 2, "openat", SaveTrouble::None, New, Old},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    WriteFile(save, Old);
+    WriteFile(dir.File("PIRATES1.BAK"), "an older backup");
+    FailingSysCalls calls;
+    bool every = std::string(c.failing) == "every rename";
+    calls.Arm(c.nth, c.trouble == SaveTrouble::None && !every ? EACCES : EIO,
+              every ? FailingSysCalls::Fault::Stop : FailingSysCalls::Fault::Once, c.call);
+    std::vector<std::string> lines;
+    EXPECT_EQ(Save(dir.Path(), &calls, &lines), c.trouble);
+    EXPECT_EQ(ReadFile(save), c.file);
+    EXPECT_EQ(ReadFile(dir.File("PIRATES1.BAK")), c.backup);
+    EXPECT_EQ(StatOf(dir.File("PIRATES1.BAK")).st_nlink, 1u);
+    EXPECT_EQ(StatOf(save).st_nlink, 1u);
+    EXPECT_EQ(dir.List(), (Names{"PIRATES1.BAK", "PIRATES1.SAV"}));
+  }
+}

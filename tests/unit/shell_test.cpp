@@ -208,4 +208,42 @@ TEST_F(SaveFailure, DiskFull) {
   EXPECT_EQ(dir.List(), std::vector<std::string>{SlotName(0)});
 }
 
+// A save that could not keep its backup is a save: it says so on the screen for about two
+// seconds, and on standard error, and the game is saved.
+TEST_F(SaveFailure, ASaveWithoutItsBackupSaysSoForTwoSeconds) {
+  std::filesystem::create_directory(dir.File("PIRATES0.BAK"));
+  WriteFile(dir.File("PIRATES0.BAK/inside"), "x");
+  ProgramRun* run = nullptr;
+  int64_t shownAt = 0;
+  ProgramRun r(dir.Path(),
+               Started()
+                   .Key('0')
+                   .Check([&] {
+                     run->program->Store.SetByte(398, 77);
+                     run->program->Store.Modified = true;
+                   })
+                   .Key('S')
+                   .Check([&] {
+                     shownAt = run->host.Millis();
+                     EXPECT_EQ(run->Pixel(470, 201), 2) << "the panel where Please wait appears";
+                     EXPECT_GT(run->Count(500, 215, 555, 222, 14), 20) << "Saved";
+                     EXPECT_GT(run->Count(440, 229, 615, 236, 14), 60) << "No backup was kept";
+                     EXPECT_FALSE(run->program->Store.IsModified());
+                   })
+                   .Idle(2300)
+                   .Check([&] {
+                     EXPECT_GE(run->host.Millis() - shownAt, 1900);
+                     EXPECT_EQ(run->Count(454, 185, 601, 266, 2), 0) << "gone by itself";
+                   })
+                   .Key('X')
+                   .Key(' '));
+  run = &r;
+  EXPECT_EQ(r.Run(), 0);
+  EXPECT_TRUE(r.host.ScriptFinished());
+  EXPECT_EQ(dir.Read(SlotName(0))[398], 77);
+  const std::vector<std::string>& lines = r.host.ErrorLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Cannot keep the backup " + dir.File("PIRATES0.BAK") + ": Is a directory");
+}
+
 } // namespace
