@@ -19,6 +19,7 @@ inline std::string SaveFailureReason(const Platform& p) {
   case SaveTrouble::FileGone: return "File has gone";
   case SaveTrouble::FileTooLarge: return "File is too large";
   case SaveTrouble::NotRegular: return "Not a regular file";
+  case SaveTrouble::BackupFailed: return "Cannot keep the backup";
   default: break;
   }
   int err = p.LastSystemError();

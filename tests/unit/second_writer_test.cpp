@@ -291,3 +291,38 @@ TEST(SecondWriter, ALinkThatLeadsElsewhereOrNowhereAsksFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// YES writes over the other writer's file only once that file is kept: where its backup
+// cannot be made, nothing is written and the save says why.
+TEST(SecondWriter, WithoutItsBackupTheOtherWritersFileIsNotWrittenOver) {
+  Session s;
+  fs::create_directory(s.dir.File("PIRATES0.BAK"));
+  WriteFile(s.dir.File("PIRATES0.BAK/inside"), "x");
+  const Bytes theirs = OtherGame();
+  bool failureShown = false;
+  Script script = Started();
+  script.Key('0')
+      .Check([&] {
+        s.Edit();
+        Rewrite(s.dir, theirs);
+      })
+      .Key('S')
+      .Check([&] { s.ExpectQuestion(false); })
+      .Key('Y')
+      .Check([&] {
+        failureShown = s.run->Pixel(470, 201) == 2;
+        EXPECT_TRUE(s.Store().IsModified());
+      })
+      .Key(' ')
+      .Key('X')
+      .Key('N')
+      .Key(' ');
+  s.Finish(std::move(script));
+  EXPECT_TRUE(failureShown) << "Save failed: Cannot keep the backup";
+  EXPECT_EQ(s.dir.Read(SlotName(0)), theirs);
+  EXPECT_EQ(s.dir.List(), (std::vector<std::string>{"PIRATES0.BAK", "PIRATES0.SAV"}));
+}
+
+} // namespace

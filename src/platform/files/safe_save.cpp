@@ -343,18 +343,35 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     if (!backupTemp.empty()) sys.UnlinkAt(name.dir, backupTemp.c_str());
     backupTemp.clear();
   };
+  // The new backup in the old one's place; false when it could not be.
+  auto placeBackup = [&] {
+    if (backupTemp.empty()) return !r.backupMissed;
+    if (sys.RenameAt(name.dir, backupTemp.c_str(), name.dir, backup.c_str()) != 0) {
+      int err = errno;
+      dropBackup();
+      missBackup(err);
+      return false;
+    }
+    backupFd.Reset();
+    backupTemp.clear();
+    return true;
+  };
+  // After a YES to writing over another writer's file, that file must be kept first: without
+  // its backup nothing is written. Otherwise the backup follows the save, so that a failed
+  // save leaves the old backup as it was.
+  const bool backupFirst = options.freshBackup && wantBackup;
+  auto backupBefore = [&]() -> bool {
+    if (!backupFirst) return true;
+    if (backupIsTarget || !placeBackup()) {
+      r.message = "Cannot keep the backup";
+      return false;
+    }
+    return true;
+  };
   // The backup in its place, then both directories flushed (some file systems refuse; the
   // new file is in place by then).
   auto finish = [&] {
-    if (!backupTemp.empty()) {
-      if (sys.RenameAt(name.dir, backupTemp.c_str(), name.dir, backup.c_str()) != 0) {
-        int err = errno;
-        dropBackup();
-        missBackup(err);
-      }
-      backupFd.Reset();
-      backupTemp.clear();
-    }
+    placeBackup();
     Retrying([&] { return sys.Fsync(target.dir); });
     if (isLink && target.dir != name.dir) Retrying([&] { return sys.Fsync(name.dir); });
     if (wantBackup && !r.backupMissed) backedUp_.insert(name.path);
@@ -400,6 +417,11 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
         return moved == Shorter ? failed(0, SaveTrouble::Changed) : failed(moved, TroubleOf(moved));
       }
       prepareBackup(true);
+      if (!backupBefore()) {
+        fd.Reset();
+        sys.UnlinkAt(target.dir, temp.c_str());
+        return failed(EIO, SaveTrouble::BackupFailed);
+      }
       if (sys.RenameAt(target.dir, temp.c_str(), target.dir, target.leaf.c_str()) != 0) {
         err = errno;
         dropBackup();
@@ -449,6 +471,7 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     haveOldBytes = true;
   }
   prepareBackup(false);
+  if (!backupBefore()) return failed(EIO, SaveTrouble::BackupFailed);
   err = WriteAll(sys, fd.Get(), data, size, true);
   if (err == 0 && size < oldBytes.size() && sys.Ftruncate(fd.Get(), static_cast<off_t>(size)) != 0)
     err = errno;
@@ -458,7 +481,11 @@ SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
     if (undo == 0 && sys.Ftruncate(fd.Get(), static_cast<off_t>(oldBytes.size())) != 0)
       undo = errno;
     if (undo == 0 && Retrying([&] { return sys.Fsync(fd.Get()); }) != 0) undo = errno;
-    if (undo != 0) r.notes.push_back(Note("Cannot put the old bytes back into", r.path, undo));
+    if (undo != 0) {
+      r.notes.push_back(Note("Cannot put the old bytes back into", r.path, undo));
+      // Then the copy is where the old bytes are: it becomes the backup.
+      placeBackup();
+    }
     dropBackup();
     return failed(err, TroubleOf(err));
   }

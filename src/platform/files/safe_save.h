@@ -24,6 +24,7 @@ enum class SaveTrouble {
   FileGone,
   FileTooLarge,
   NotRegular,
+  BackupFailed, // what stands there had to be kept first, and could not be
   Other
 };
 
