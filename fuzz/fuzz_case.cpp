@@ -93,10 +93,20 @@ FuzzCase DecodeCase(const uint8_t* data, size_t size) {
   }
   if (size < header) return c;
   c.fault.call = Le16(data + CaseFiles + 4);
-  const uint8_t fault = data[CaseFiles + 6];
+  const uint8_t fault = data[CaseFiles + 6] & 127;
   c.fault.kind = static_cast<FaultKind>(fault % FaultKindCount);
   c.fault.stop = (fault / FaultKindCount) % 2 == 1;
   size_t at = header;
+  if ((data[CaseFiles + 6] & 128) && at < size) {
+    const size_t count = std::min<size_t>(data[at++], MaxWriters);
+    for (size_t w = 0; w < count && at + 3 <= size; ++w, at += 3) {
+      CaseWriter writer;
+      writer.before = Le16(data + at);
+      writer.slot = static_cast<uint8_t>(data[at + 2] % 16 % 10);
+      writer.kind = static_cast<WriterKind>(data[at + 2] / 16 % WriterKindCount);
+      c.writers.push_back(writer);
+    }
+  }
   const size_t scriptLength = std::min<size_t>(Le16(data + CaseFiles), size - at);
   c.events = DecodeEvents(data + at, scriptLength);
   at += scriptLength;
@@ -117,7 +127,18 @@ std::vector<uint8_t> EncodeCase(const FuzzCase& c) {
   PutLe16(out, static_cast<uint16_t>(script.size()));
   PutLe16(out, static_cast<uint16_t>(std::min(c.fame.size(), MaxFame)));
   PutLe16(out, c.fault.call);
-  out.push_back(static_cast<uint8_t>(static_cast<int>(c.fault.kind) + (c.fault.stop ? 5 : 0)));
+  const bool writers = !c.writers.empty();
+  out.push_back(static_cast<uint8_t>(static_cast<int>(c.fault.kind) + (c.fault.stop ? 5 : 0) +
+                                     (writers ? 128 : 0)));
+  if (writers) {
+    const size_t count = std::min(c.writers.size(), MaxWriters);
+    out.push_back(static_cast<uint8_t>(count));
+    for (size_t w = 0; w < count; ++w) {
+      PutLe16(out, c.writers[w].before);
+      out.push_back(
+          static_cast<uint8_t>(c.writers[w].slot % 10 + 16 * static_cast<int>(c.writers[w].kind)));
+    }
+  }
   out.insert(out.end(), script.begin(), script.end());
   out.insert(out.end(), c.fame.begin(), c.fame.begin() + std::min(c.fame.size(), MaxFame));
   out.insert(out.end(), c.save.begin(), c.save.begin() + std::min(c.save.size(), MaxSave));
@@ -205,5 +226,10 @@ FuzzCase& FuzzCase::Idle(int ms) {
 
 FuzzCase& FuzzCase::Gap(int ms) {
   if (!events.empty()) events.back().gap = static_cast<uint8_t>(std::clamp(ms / 8, 0, 15));
+  return *this;
+}
+
+FuzzCase& FuzzCase::Writer(WriterKind kind, int slot) {
+  writers.push_back({static_cast<uint16_t>(events.size()), static_cast<uint8_t>(slot % 10), kind});
   return *this;
 }

@@ -13,7 +13,10 @@
 //         13..14  the length of the hall of fame (little-endian, at most 1400)
 //         15..16  the file layer's system call that fails, counted from 1 (0: none; a short
 //                 write counts the writes alone)
-//         17      how it fails (a FaultKind + 5 × 1 when every later call fails as well)
+//         17      how it fails (a FaultKind + 5 × 1 when every later call fails as well),
+//                 + 128 when a second writer's section follows the header
+//         [second writer: a count (at most 8), then 3 bytes a change: the script event it
+//                 comes before (little-endian) and a byte: slot % 10 + 16 × WriterKind]
 //         then the script, the hall of fame, and the rest is the save (at most 12000 bytes).
 // Every byte string decodes to some case; lengths that run past the end are cut.
 
@@ -40,6 +43,19 @@ struct CaseFault {
   bool stop = false; // every later call fails as well, as when the disk goes away
 };
 
+// Another program writing a slot's file while the editor runs: the game rewriting it (other
+// bytes, grown, cut short in the middle of its writing), deleting it, replacing it by a link
+// to another game, or copying another version over it as a new file, as a second editor does.
+enum class WriterKind : uint8_t { Rewrite, Grow, CutShort, Delete, Link, CopyOver };
+constexpr int WriterKindCount = 6;
+constexpr size_t MaxWriters = 8;
+
+struct CaseWriter {
+  uint16_t before = 0; // the script event it comes before (past the end: after the last)
+  uint8_t slot = 0;
+  WriterKind kind = WriterKind::Rewrite;
+};
+
 // One scripted event. A press holds its buttons down until they are released (or pressed
 // again), so a second button pressed meanwhile gives a press of both, as on the real window.
 struct CaseEvent {
@@ -56,6 +72,7 @@ struct FuzzCase {
   CaseFault fault;
   std::vector<uint8_t> save, fame;
   std::vector<CaseEvent> events;
+  std::vector<CaseWriter> writers;
 
   FuzzCase& Key(uint8_t character);
   FuzzCase& Keys(std::string_view text);
@@ -68,6 +85,8 @@ struct FuzzCase {
   FuzzCase& Idle(int ms);
   // Sets the gap of the last event, in virtual ms (rounded down to 8 ms units, at most 120).
   FuzzCase& Gap(int ms);
+  // Another program changes `slot` before the next event.
+  FuzzCase& Writer(WriterKind kind, int slot = 0);
 };
 
 FuzzCase DecodeCase(const uint8_t* data, size_t size);

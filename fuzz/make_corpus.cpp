@@ -187,5 +187,34 @@ int main(int argc, char** argv) {
     c.Key('S').Key('1').Key('0').Key('A').Cell(12, 17).Key(Esc).Key('X').Key('Y').Key(' ');
     Write(dir, f.name, c);
   }
+
+  // A second writer: each kind of change while a game is loaded and edited, before SAVE and
+  // while the save question stands, answered both ways; then two at once, one on a disk
+  // that fails.
+  const struct {
+    WriterKind kind;
+    const char* name;
+  } writers[] = {{WriterKind::Rewrite, "writer-rewrite"}, {WriterKind::Grow, "writer-grow"},
+                 {WriterKind::CutShort, "writer-cut"},    {WriterKind::Delete, "writer-delete"},
+                 {WriterKind::Link, "writer-link"},       {WriterKind::CopyOver, "writer-copy"}};
+  for (const auto& w : writers) {
+    FuzzCase c = WithSave(DemoGame(3));
+    c.files[2].kind = FileKind::Regular;
+    // Saved once (the backup made), changed, changed on disk, saved: NO, then YES.
+    c.Key(' ').Key('0').Key('A').Cell(23, 17).Key(Esc).Key('S').Key('A').Cell(23, 17).Key(Esc);
+    c.Writer(w.kind).Key('S').Key('N').Key('S').Key('Y');
+    c.Key('2').Key('T').Cell(32, 8, 2).Key(Esc).Key('S').Key('T').Cell(32, 8, 2).Key(Esc);
+    c.Key('X').Writer(w.kind, 2).Key('Y').Key('Y').Key(' ');
+    Write(dir, w.name, c);
+  }
+  {
+    FuzzCase c = WithSave(DemoGame(0));
+    c.fault = {40, FaultKind::Io, false};
+    c.Key(' ').Key('0').Writer(WriterKind::CopyOver).Key('A').Cell(23, 17).Key(Esc).Key('S');
+    c.Key('Y').Key('A').Cell(23, 17).Key(Esc).Writer(WriterKind::Link).Key('S').Key('Y');
+    c.Writer(WriterKind::Rewrite).Key('A').Cell(23, 17).Key(Esc).Key('S').Key('Y');
+    c.Key('0').Key('X').Key('Y').Key('N').Key(' ');
+    Write(dir, "writer-twice", c);
+  }
   return 0;
 }

@@ -1,11 +1,14 @@
 #include "whole_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -13,7 +16,7 @@
 
 #include "confined_sys_calls.h"
 #include "platform/files/failing_sys_calls.h"
-#include "platform/files/safe_save.h"
+#include "platform/files/temporaries.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "shell/program.h"
@@ -121,11 +124,24 @@ const char* TypeName(mode_t type) {
   }
 }
 
-Script ScriptOf(const FuzzCase& c, int64_t& totalGaps) {
+// The script of the case's events, with the second writer's changes as checkpoints before
+// the events they come before.
+Script ScriptOf(const FuzzCase& c, int64_t& totalGaps,
+                const std::function<void(const CaseWriter&)>& write) {
   Script script;
   int held = 0;
   totalGaps = 0;
-  for (const CaseEvent& e : c.events) {
+  auto writersBefore = [&](size_t event) {
+    for (const CaseWriter& w : c.writers) {
+      const bool now = event < c.events.size() ? w.before == event : w.before >= c.events.size();
+      if (!now) continue;
+      script.Check([write, w] { write(w); });
+      script.steps.back().gap = 0;
+    }
+  };
+  for (size_t event = 0; event < c.events.size(); ++event) {
+    writersBefore(event);
+    const CaseEvent& e = c.events[event];
     const size_t first = script.steps.size();
     const int buttons = (e.value & 3) ? (e.value & 3) : 1;
     switch (e.kind) {
@@ -158,8 +174,89 @@ Script ScriptOf(const FuzzCase& c, int64_t& totalGaps) {
     if (e.together && step.kind != ScriptStep::Kind::Idle) step.gap = 0;
     for (size_t i = first; i < script.steps.size(); ++i) totalGaps += script.steps[i].gap;
   }
+  writersBefore(c.events.size());
   return script;
 }
+
+using Bytes = std::vector<uint8_t>;
+
+// What the bytes a name leads to are (through a link), none when nothing is there to read.
+std::optional<Bytes> ReadThrough(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uint64_t>(st.st_size) > CompareLimit)
+    return std::nullopt;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  Bytes bytes(static_cast<size_t>(st.st_size));
+  ssize_t got = bytes.empty() ? 0 : ::read(fd, bytes.data(), bytes.size());
+  ::close(fd);
+  bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  if (!bytes.empty() && ::write(fd, bytes.data(), bytes.size()) < 0) {
+    // A disk that refuses the other writer is its own trouble; what is there is looked at.
+  }
+  ::close(fd);
+}
+
+// The other program: what it did to each slot, and every version of the file it left.
+struct SecondWriter {
+  std::array<bool, SlotCount> touched{}, linked{};
+  std::array<std::vector<std::optional<Bytes>>, SlotCount> versions;
+
+  void Apply(const std::string& game, const CaseWriter& w, const Bytes& caseSave) {
+    const std::string name = "PIRATES" + std::to_string(w.slot) + ".SAV";
+    const std::string path = game + "/" + name;
+    struct stat st;
+    const bool there = lstat(path.c_str(), &st) == 0;
+    // Directories and FIFOs in a slot's place are left alone, and so are files too large to
+    // compare.
+    if (there && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return;
+    const std::optional<Bytes> current = ReadThrough(path);
+    if (there && S_ISREG(st.st_mode) && !current) return;
+    if (!touched[w.slot]) versions[w.slot].push_back(current);
+    touched[w.slot] = true;
+    Bytes b = current ? *current : caseSave;
+    // Another version: a byte no screen here edits, so that no save of ours can be taken for it.
+    auto edited = [&b] {
+      if (b.size() > 300) b[300] ^= 1;
+    };
+    switch (w.kind) {
+    case WriterKind::Rewrite:
+      for (size_t i = 190; i < b.size(); i += 97) b[i] ^= 0x5A;
+      WriteBytes(path, b);
+      break;
+    case WriterKind::Grow:
+      b.insert(b.end(), 500, 0x42);
+      WriteBytes(path, b);
+      break;
+    case WriterKind::CutShort:
+      b.resize(std::min<size_t>(b.size(), 100));
+      WriteBytes(path, b);
+      break;
+    case WriterKind::Delete: ::unlink(path.c_str()); break;
+    case WriterKind::Link: {
+      const std::string other = "other" + std::to_string(w.slot) + ".sav";
+      edited();
+      WriteBytes(game + "/" + other, b);
+      ::unlink(path.c_str());
+      if (symlink(other.c_str(), path.c_str()) == 0) linked[w.slot] = true;
+      break;
+    }
+    case WriterKind::CopyOver:
+      edited();
+      WriteBytes(game + "/.writer.tmp", b);
+      ::rename((game + "/.writer.tmp").c_str(), path.c_str());
+      break;
+    }
+    versions[w.slot].push_back(ReadThrough(path));
+  }
+};
 
 // Whether the listing would show this file and a load take it whole.
 bool Loadable(const Expected& e) {
@@ -203,6 +300,41 @@ void CheckSaved(RunReport& r, const std::string& name, const Expected& before,
   ++r.changedSaves;
 }
 
+// Whether `saved` is `loaded` as the editor could have saved it: loadable, the same length, and
+// changed only where a screen the run opened may change it.
+bool SavedFrom(const RunReport& r, const Bytes& loaded, const std::optional<Bytes>& saved) {
+  if (!saved || saved->size() != loaded.size() || loaded.size() <= 6000 ||
+      loaded.size() > ImageSize || std::memcmp(loaded.data(), "PIRATES! GOLD", 13) != 0)
+    return false;
+  const OffsetSet allowed = AllowedChanges(loaded, r.screens);
+  for (size_t i = 0; i < loaded.size(); ++i)
+    if (loaded[i] != (*saved)[i] && !allowed[i]) return false;
+  return true;
+}
+
+// A slot another program wrote: the file is one of the versions on disk or one the editor
+// saved from a version, and the last version another writer put there is never lost: it is
+// the file, the file's base, or its backup.
+void CheckWritten(RunReport& r, const RunDirectory& dir, int slot, const SecondWriter& writer) {
+  const std::string name = EntryName(slot);
+  const std::optional<Bytes> now = ReadThrough(dir.game + "/" + name);
+  const std::string backupName = "PIRATES" + std::to_string(slot) + ".BAK";
+  const std::optional<Bytes> backup = ReadThrough(dir.game + "/" + backupName);
+  const auto& versions = writer.versions[slot];
+  auto fromAVersion = [&](const std::optional<Bytes>& file) {
+    for (const std::optional<Bytes>& v : versions)
+      if (v == file || (v && SavedFrom(r, *v, file))) return true;
+    return false;
+  };
+  if (!fromAVersion(now))
+    r.findings.push_back(name + " is neither a version another writer left nor one saved from it");
+  if (backup && !fromAVersion(backup))
+    r.findings.push_back(backupName + " holds what was never on disk");
+  const std::optional<Bytes>& last = versions.back();
+  if (last && now != last && backup != last && !SavedFrom(r, *last, now))
+    r.findings.push_back("the bytes another writer put at " + name + " were lost");
+}
+
 void CheckBackup(RunReport& r, const RunDirectory& dir, const std::string& name,
                  const Expected& saved) {
   const Expected backup = Look(dir.game + "/" + name);
@@ -212,15 +344,22 @@ void CheckBackup(RunReport& r, const RunDirectory& dir, const std::string& name,
     r.findings.push_back(name + " is not the file as it was before the first save");
 }
 
-void CheckFiles(RunReport& r, const RunDirectory& dir, const std::vector<Expected>& before) {
+void CheckFiles(RunReport& r, const RunDirectory& dir, const std::vector<Expected>& before,
+                const SecondWriter& writer) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir.root))
     names.push_back(entry.path().filename());
   if (names != std::vector<std::string>{"game"})
     r.findings.push_back("the temporary directory holds more than the game directory");
   std::vector<std::string> expectedNames;
-  for (int f = 0; f < CaseFiles; ++f)
-    if (before[f].exists) expectedNames.push_back(EntryName(f));
+  for (int f = 0; f < CaseFiles; ++f) {
+    const bool written = f < SlotCount && writer.touched[f];
+    if (before[f].exists || (written && fs::symlink_status(dir.game + "/" + EntryName(f)).type() !=
+                                            fs::file_type::not_found))
+      expectedNames.push_back(EntryName(f));
+    if (f < SlotCount && writer.linked[f])
+      expectedNames.push_back("other" + std::to_string(f) + ".sav");
+  }
   std::sort(expectedNames.begin(), expectedNames.end());
   names.clear();
   for (const auto& entry : fs::directory_iterator(dir.game))
@@ -231,7 +370,8 @@ void CheckFiles(RunReport& r, const RunDirectory& dir, const std::vector<Expecte
     // The first save of a file in a run keeps the file as it was beside it.
     if (n.size() == 12 && n.compare(0, 7, "PIRATES") == 0 && n.compare(8, 4, ".BAK") == 0 &&
         n[7] >= '0' && n[7] <= '9') {
-      CheckBackup(r, dir, n, before[n[7] - '0']);
+      // Where another program wrote, the backup is looked at with the rest of the slot.
+      if (!writer.touched[n[7] - '0']) CheckBackup(r, dir, n, before[n[7] - '0']);
       continue;
     }
     // Our temporary file stays where the disk failed even to remove it.
@@ -240,6 +380,10 @@ void CheckFiles(RunReport& r, const RunDirectory& dir, const std::vector<Expecte
   }
 
   for (int f = 0; f < CaseFiles; ++f) {
+    if (f < SlotCount && writer.touched[f]) {
+      CheckWritten(r, dir, f, writer);
+      continue;
+    }
     const std::string name = EntryName(f);
     const Expected after = Look(dir.game + "/" + name);
     const Expected& was = before[f];
@@ -290,7 +434,9 @@ RunReport RunWholeProgram(const FuzzCase& c) {
 
   RunReport report;
   int64_t gaps = 0;
-  Script script = ScriptOf(c, gaps);
+  SecondWriter writer;
+  Script script =
+      ScriptOf(c, gaps, [&](const CaseWriter& w) { writer.Apply(dir.game, w, c.save); });
   HeadlessOptions options;
   options.dryLimit = 1000;
   options.timeLimit = 40'000 + gaps + 1000 * static_cast<int64_t>(script.steps.size());
@@ -340,7 +486,7 @@ RunReport RunWholeProgram(const FuzzCase& c) {
   report.virtualMs = session->host.Millis();
   session.reset();
 
-  CheckFiles(report, dir, before);
+  CheckFiles(report, dir, before, writer);
   return report;
 }
 
