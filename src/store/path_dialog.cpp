@@ -1,9 +1,9 @@
 #include "path_dialog.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "game_store.h"
+#include "platform/files/short_reasons.h"
 
 TextEntryRules PathRules() {
   TextEntryRules r;
@@ -25,7 +25,7 @@ std::string DirectoryReason(int err) {
   case ENOENT: return "No such directory";
   case ENOTDIR: return "Not a directory";
   case 0: return "Cannot use this directory";
-  default: return std::string(std::strerror(err)).substr(0, 60);
+  default: return ShortReason(err, 60);
   }
 }
 

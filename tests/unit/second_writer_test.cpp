@@ -213,6 +213,8 @@ TEST(SecondWriter, AfterYesTheNextSaveAsksNothing) {
       })
       .Key('S')
       .Check([&] { s.ExpectQuestion(false); })
+      .Close() // ignored while the question stands, as during the save question
+      .Check([&] { s.ExpectQuestion(false); })
       .Key('Y')
       .Check([&] { s.Edit(); })
       .Key('S')
@@ -220,7 +222,7 @@ TEST(SecondWriter, AfterYesTheNextSaveAsksNothing) {
       .Key('X')
       .Key(' ');
   s.Finish(std::move(script));
-  EXPECT_EQ(s.questions, 1);
+  EXPECT_EQ(s.questions, 2);
   ++s.ours[398];
   EXPECT_EQ(s.dir.Read(SlotName(0)), s.ours);
   EXPECT_EQ(s.dir.Read("PIRATES0.BAK"), theirs);
