@@ -7,49 +7,19 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "descriptor.h"
 #include "directory_listing.h"
+#include "link_following.h"
 #include "metadata_copy.h"
 
 namespace {
 
 // The largest file whose old bytes a save keeps in memory.
 constexpr off_t MaxInMemory = 1 << 20;
-// Links followed before a name counts as a loop, as the kernel counts them.
-constexpr int MaxLinks = 40;
 constexpr unsigned ImmutableFlag = 0x10, AppendOnlyFlag = 0x20;
 constexpr int ReadFlags = O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
-
-// A descriptor closed on every way out.
-class Descriptor {
-public:
-  Descriptor(SysCalls& sys, int fd = -1) : sys_(sys), fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { Reset(); }
-  int Get() const { return fd_; }
-  bool Open() const { return fd_ >= 0; }
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) sys_.Close(fd_);
-    fd_ = fd;
-  }
-  // Closed now, reporting a failure (EINTR is not one: the descriptor is gone either way).
-  int Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd >= 0 && sys_.Close(fd) != 0 && errno != EINTR ? errno : 0;
-  }
-
-private:
-  SysCalls& sys_;
-  int fd_;
-};
-
-// A name in a directory that is open: the place a file is looked up and written.
-struct Place {
-  int dir = -1;     // the directory's descriptor
-  std::string leaf; // the name in it
-  std::string path; // the whole path, for messages
-};
+// What ReadWhole and a second look give for a file that is not as it was seen: it changed.
+constexpr int Moved = -1;
 
 SaveTrouble TroubleOf(int err) {
   switch (err) {
@@ -89,10 +59,8 @@ int WriteAll(SysCalls& sys, int fd, const uint8_t* p, size_t n, bool positioned)
   return 0;
 }
 
-// What ReadWhole gives for a file that ended before the size it measured: it changed under us.
-constexpr int Shorter = -1;
-
-// The whole file open at `fd` from its start, which measured `size`: 0, an errno, or Shorter.
+// The whole file open at `fd` from its start, which measured `size`: 0, an errno, or Moved
+// when it ends before that.
 int ReadWhole(SysCalls& sys, int fd, off_t size, std::vector<uint8_t>& bytes) {
   bytes.resize(static_cast<size_t>(size));
   size_t done = 0;
@@ -100,7 +68,7 @@ int ReadWhole(SysCalls& sys, int fd, off_t size, std::vector<uint8_t>& bytes) {
     ssize_t got = sys.Read(fd, bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
-    if (got == 0) return Shorter;
+    if (got == 0) return Moved;
     done += static_cast<size_t>(got);
   }
   return 0;
@@ -115,383 +83,382 @@ std::string BackupName(const std::string& name) {
   return stem + (lower ? ".bak" : ".BAK");
 }
 
-// Follows the link at `at` to the file it leads to at last: `to` gets the directory (opened
-// into `dir`) and the name there; `st` and `exists` what is there. 0, or the errno that stops
-// the way (ENOENT when a directory on it is missing, ELOOP for a loop).
-int FollowLinks(SysCalls& sys, const Place& at, Descriptor& dir, Place& to, struct stat& st,
-                bool& exists) {
-  to = at;
-  for (int hop = 0; hop < MaxLinks; ++hop) {
-    std::string text = sys.ReadLinkAt(to.dir, to.leaf.c_str());
-    if (text.empty()) return errno != 0 ? errno : ENOENT;
-    std::string path = text[0] == '/' ? text : Joined(DirectoryOf(to.path), text);
-    size_t slash = text.rfind('/');
-    std::string parent = slash == std::string::npos ? "" : slash == 0 ? "/" : text.substr(0, slash);
-    std::string leaf = slash == std::string::npos ? text : text.substr(slash + 1);
-    if (leaf.empty() || leaf == "." || leaf == "..") {
-      exists = true; // a directory
-      st = {};
-      st.st_mode = S_IFDIR;
-      to.path = path;
-      return 0;
-    }
-    if (!parent.empty()) {
-      int next = text[0] == '/' ? OpenDirectory(sys, parent) : Retrying([&] {
-        return sys.OpenAt(to.dir, parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-      });
-      if (next < 0) return errno;
-      dir.Reset(next);
-      to.dir = next;
-    }
-    to.leaf = leaf;
-    to.path = path;
-    exists = sys.FstatAt(to.dir, to.leaf.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists) return errno == ENOENT ? 0 : errno;
-    if (!S_ISLNK(st.st_mode)) return 0;
-  }
-  return ELOOP;
-}
+// One save, from the look at what stands at the name to the new file in its place. Each step
+// returns false once the save is over, with the result said.
+class Replacement {
+public:
+  Replacement(SysCalls& sys, Temporaries& temporaries, std::set<std::string>& backedUp,
+              const ReplaceOptions& options, const uint8_t* data, size_t size)
+      : sys_(sys), temporaries_(temporaries), backedUp_(backedUp), options_(options), data_(data),
+        size_(size), gameDir_(sys), targetDir_(sys), old_(sys), backupFd_(sys) {}
 
-// A copy of `bytes` in `dir` under a temporary name, flushed; -1 with errno where it fails.
-int WriteCopy(SysCalls& sys, Temporaries& temporaries, int dir, const std::string& name,
-              const std::vector<uint8_t>& bytes, mode_t mode, std::string& temp) {
-  int fd = temporaries.Create(sys, dir, name, mode, temp);
-  if (fd < 0) return -1;
-  int err = WriteAll(sys, fd, bytes.data(), bytes.size(), false);
-  if (err == 0 && Retrying([&] { return sys.Fsync(fd); }) != 0) err = errno;
-  if (err == 0) return fd;
-  sys.Close(fd);
-  sys.UnlinkAt(dir, temp.c_str());
-  errno = err;
-  return -1;
-}
+  SaveResult Run(const std::string& written, const std::function<std::string()>& resolve) {
+    if (Locate(written, resolve) && Inspect() && IsExpected()) {
+      PlanBackup();
+      if (InPlace() || ViaTemporary()) WriteInPlace();
+    }
+    return r_;
+  }
+
+private:
+  bool Fail(int err, SaveTrouble trouble) {
+    r_.error = err;
+    r_.trouble = trouble;
+    return false;
+  }
+  bool FailGone(int err) {
+    return Fail(err, err == ENOENT || err == ENOTDIR ? SaveTrouble::DirectoryGone : TroubleOf(err));
+  }
+
+  // The name in its directory (opened once for every call after), another spelling of it where
+  // it is not there as written, and what it leads to.
+  bool Locate(const std::string& written, const std::function<std::string()>& resolve) {
+    std::string path = written;
+    int err = 0;
+    auto look = [&] {
+      gameDir_.Reset(path.empty() ? -1 : OpenDirectory(sys_, DirectoryOf(path)));
+      exists_ = gameDir_.Open() && sys_.FstatAt(gameDir_.Get(), LastComponent(path).c_str(), st_,
+                                                AT_SYMLINK_NOFOLLOW) == 0;
+      err = exists_ ? 0 : path.empty() ? ENOENT : errno;
+    };
+    look();
+    if (!exists_ && (err == ENOENT || err == ENOTDIR)) {
+      std::string resolved = resolve();
+      if (resolved != path && !resolved.empty()) {
+        path = resolved;
+        look();
+      }
+    }
+    r_.path = path;
+    if (!gameDir_.Open()) return FailGone(err);
+    if (!exists_ && err != ENOENT) return Fail(err, TroubleOf(err));
+    name_ = {gameDir_.Get(), LastComponent(path), path};
+    target_ = name_;
+    isLink_ = exists_ && S_ISLNK(st_.st_mode);
+    if (isLink_) {
+      errno = 0;
+      if (int followErr = FollowLinks(sys_, name_, targetDir_, target_, st_, exists_))
+        return FailGone(followErr);
+      r_.path = target_.path;
+    }
+    if (exists_ && !S_ISREG(st_.st_mode)) {
+      // A directory, a FIFO or a device where the file was: never opened, never replaced.
+      if (S_ISDIR(st_.st_mode)) return Fail(EISDIR, SaveTrouble::FileGone);
+      r_.message = "Not a regular file";
+      return Fail(ENXIO, SaveTrouble::NotRegular);
+    }
+    r_.found = exists_ ? FileIdentity::Of(st_) : FileIdentity::Absent();
+    return true;
+  }
+
+  // What stands there: its flags, whether we may write it, its size and its bytes.
+  bool Inspect() {
+    if (!exists_) return true;
+    old_.Reset(
+        Retrying([&] { return sys_.OpenAt(target_.dir, target_.leaf.c_str(), ReadFlags, 0); }));
+    if (old_.Open()) {
+      struct stat now;
+      if (sys_.Fstat(old_.Get(), now) != 0) return Fail(errno, TroubleOf(errno));
+      if (!SameFile(now, st_)) {
+        // Replaced between the look and the opening.
+        if (options_.check) return Fail(0, SaveTrouble::Changed);
+        st_ = now;
+      }
+      flags_ = OwnFlagsOf(sys_, old_.Get());
+    }
+    if (flags_ & ImmutableFlag) return Fail(EPERM, SaveTrouble::FileImmutable);
+    if (flags_ & AppendOnlyFlag) return Fail(EPERM, SaveTrouble::FileAppendOnly);
+    if (sys_.AccessAt(target_.dir, target_.leaf.c_str(), W_OK) != 0) {
+      int err = errno;
+      if (err == EROFS) return Fail(err, SaveTrouble::DiskReadOnly);
+      if (err == EACCES || err == EPERM) return Fail(err, SaveTrouble::FileReadOnly);
+      return Fail(err, TroubleOf(err));
+    }
+    if (options_.largest >= 0 && st_.st_size > options_.largest) {
+      r_.message = "Larger than a file of its kind";
+      return Fail(EFBIG, SaveTrouble::FileTooLarge);
+    }
+    if (old_.Open() && st_.st_size <= MaxInMemory) {
+      int read = ReadWhole(sys_, old_.Get(), st_.st_size, oldBytes_);
+      if (read == Moved && options_.check) return Fail(0, SaveTrouble::Changed);
+      if (read > 0) return Fail(read, TroubleOf(read));
+      haveOldBytes_ = read == 0;
+    }
+    return true;
+  }
+
+  // Is it the file that was expected? Its bytes too, where we may read them.
+  bool IsExpected() {
+    if (!options_.check) return true;
+    bool same = r_.found == options_.expected;
+    if (same && haveOldBytes_ && options_.expectedBytes)
+      same = oldBytes_.size() == options_.expectedSize &&
+             std::equal(oldBytes_.begin(), oldBytes_.end(), options_.expectedBytes);
+    return same || Fail(0, SaveTrouble::Changed);
+  }
+
+  // Nothing moved since the look: a second writer that came meanwhile is not overwritten.
+  bool LookAgain() {
+    if (!options_.check) return true;
+    struct stat now;
+    int err = 0;
+    if (sys_.FstatAt(target_.dir, target_.leaf.c_str(), now, AT_SYMLINK_NOFOLLOW) != 0)
+      err = errno != ENOENT ? errno : r_.found.present ? Moved : 0;
+    else if (FileIdentity::Of(now) != r_.found)
+      err = Moved;
+    if (err == Moved) return Fail(0, SaveTrouble::Changed);
+    return err == 0 || Fail(err, TroubleOf(err));
+  }
+
+  // The backup beside the name saved, in its spelling or in that of one already there; and
+  // our temporary files that a killed run left, here and beside a link's target.
+  void PlanBackup() {
+    std::vector<DirEntry> entries;
+    backup_ = BackupName(name_.leaf);
+    if (ListOpenDirectory(sys_, name_.dir, entries)) {
+      Temporaries::RemoveStale(sys_, name_.dir, entries);
+      if (const DirEntry* e = FindEntry(entries, backup_)) backup_ = e->name;
+    }
+    struct stat a, b;
+    const bool sameDir = !isLink_ || (sys_.Fstat(name_.dir, a) == 0 &&
+                                      sys_.Fstat(target_.dir, b) == 0 && SameFile(a, b));
+    if (!sameDir && ListOpenDirectory(sys_, target_.dir, entries))
+      Temporaries::RemoveStale(sys_, target_.dir, entries);
+    backupPath_ = Joined(DirectoryOf(name_.path), backup_);
+    wantBackup_ = exists_ && (options_.freshBackup || !backedUp_.count(name_.path));
+    // A save named like its own backup (X.BAK), or a link that leads to the backup's name:
+    // that file is the save.
+    backupIsTarget_ = sameDir && target_.leaf == backup_;
+    if (wantBackup_ && backupIsTarget_) {
+      r_.backupMissed = true;
+      r_.notes.push_back("Cannot keep the backup " + backupPath_ + ": it is the saved file itself");
+    }
+  }
+
+  void MissBackup(int err) {
+    r_.backupMissed = true;
+    r_.notes.push_back(Note("Cannot keep the backup", backupPath_, err));
+  }
+
+  // A new backup under a temporary name; it takes the old one's place once the save is done.
+  // Where the old file stays a file of its own (the rename way), it becomes the backup by a
+  // second link, and keeps everything it had; otherwise the backup is a copy.
+  void PrepareBackup(bool mayLink) {
+    if (!wantBackup_ || backupIsTarget_) return;
+    if (mayLink && !isLink_) {
+      // Our shared lock on the old file tells other editors' clean-up that the name is in use.
+      if (old_.Open()) Retrying([&] { return sys_.Flock(old_.Get(), LOCK_SH | LOCK_NB); });
+      for (int attempt = 0; attempt < 3 && backupTemp_.empty(); ++attempt) {
+        std::string temp = temporaries_.NewName(backup_);
+        if (sys_.LinkAt(target_.dir, target_.leaf.c_str(), name_.dir, temp.c_str()) != 0) {
+          if (errno == EEXIST) continue;
+          break; // a file system without links gets a copy
+        }
+        struct stat linked;
+        if (sys_.FstatAt(name_.dir, temp.c_str(), linked, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(linked, st_))
+          backupTemp_ = temp;
+        else
+          sys_.UnlinkAt(name_.dir, temp.c_str());
+      }
+      if (!backupTemp_.empty()) return;
+    }
+    if (!haveOldBytes_) return MissBackup(old_.Open() ? EFBIG : EACCES);
+    int fd = temporaries_.Create(sys_, name_.dir, backup_, st_.st_mode & 0666, backupTemp_);
+    if (fd < 0) {
+      backupTemp_.clear(); // none was made under that name
+      return MissBackup(errno);
+    }
+    int err = WriteAll(sys_, fd, oldBytes_.data(), oldBytes_.size(), false);
+    if (err == 0 && Retrying([&] { return sys_.Fsync(fd); }) != 0) err = errno;
+    backupFd_.Reset(fd);
+    if (err == 0) return;
+    DropBackup();
+    MissBackup(err);
+  }
+
+  void DropBackup() {
+    backupFd_.Reset();
+    if (!backupTemp_.empty()) sys_.UnlinkAt(name_.dir, backupTemp_.c_str());
+    backupTemp_.clear();
+  }
+
+  // The new backup in the old one's place; false when there is none.
+  bool PlaceBackup() {
+    if (backupTemp_.empty()) return !r_.backupMissed;
+    if (sys_.RenameAt(name_.dir, backupTemp_.c_str(), name_.dir, backup_.c_str()) != 0) {
+      int err = errno;
+      DropBackup();
+      MissBackup(err);
+      return false;
+    }
+    backupFd_.Reset();
+    backupTemp_.clear();
+    return true;
+  }
+
+  // After a YES to writing over another writer's file, that file is kept first: without its
+  // backup nothing is written. Otherwise the backup follows the save, so that a failed save
+  // leaves the old backup as it was.
+  bool BackupFirst() {
+    if (!options_.freshBackup || !wantBackup_) return true;
+    if (!backupIsTarget_ && PlaceBackup()) return true;
+    r_.message = "Cannot keep the backup";
+    return Fail(EIO, SaveTrouble::BackupFailed);
+  }
+
+  // The backup in its place, then the directories flushed (some file systems refuse; the new
+  // file is in place by then).
+  void Finish() {
+    PlaceBackup();
+    Retrying([&] { return sys_.Fsync(target_.dir); });
+    if (target_.dir != name_.dir) Retrying([&] { return sys_.Fsync(name_.dir); });
+    if (wantBackup_ && !r_.backupMissed) backedUp_.insert(name_.path);
+  }
+
+  // Whether the file must be written in place: a new file could not be the same file.
+  bool InPlace() const {
+    const uid_t me = geteuid();
+    return exists_ &&
+           (st_.st_nlink > 1 || (me != 0 && st_.st_uid != me) || !old_.Open() || flags_ != 0);
+  }
+
+  // The normal way: a temporary file with the old one's metadata, renamed over it. True when
+  // the way is closed and the file must be written in place.
+  bool ViaTemporary() {
+    std::string temp;
+    const uid_t me = geteuid();
+    Descriptor fd(
+        sys_, temporaries_.Create(sys_, target_.dir, target_.leaf, exists_ ? 0600 : 0666, temp));
+    int err = fd.Open() ? 0 : errno;
+    bool fallBack = exists_ && (err == EACCES || err == EPERM);
+    if (err == 0 && exists_) {
+      // The new file gets what the old one had; where it cannot, the old one is written.
+      if ((st_.st_uid != me || st_.st_gid != getegid()) &&
+          sys_.Fchown(fd.Get(), st_.st_uid, st_.st_gid) != 0)
+        fallBack = true;
+      // After the owner: changing it clears set-id bits.
+      else if (sys_.Fchmod(fd.Get(), st_.st_mode & 07777) != 0)
+        err = errno;
+      else if (CopyExtendedAttributes(sys_, old_.Get(), fd.Get()) != 0 ||
+               OwnFlagsOf(sys_, fd.Get()) != 0)
+        fallBack = true;
+    }
+    if (err == 0 && !fallBack) err = WriteAll(sys_, fd.Get(), data_, size_, false);
+    if (err == 0 && !fallBack && Retrying([&] { return sys_.Fsync(fd.Get()); }) != 0) err = errno;
+    auto abandon = [&] {
+      fd.Reset();
+      sys_.UnlinkAt(target_.dir, temp.c_str());
+    };
+    if (err != 0 || fallBack) {
+      if (fd.Open()) abandon();
+      if (fallBack) return true;
+      return Fail(err,
+                  err == EACCES || err == EPERM ? SaveTrouble::DirectoryReadOnly : TroubleOf(err));
+    }
+    // The last look comes before the backup's link, which moves the old file's change time.
+    if (!LookAgain()) {
+      abandon();
+      return false;
+    }
+    PrepareBackup(true);
+    if (!BackupFirst()) {
+      abandon();
+      return false;
+    }
+    if (sys_.RenameAt(target_.dir, temp.c_str(), target_.dir, target_.leaf.c_str()) != 0) {
+      err = errno;
+      DropBackup();
+      abandon();
+      return Fail(err,
+                  err == EACCES || err == EPERM ? SaveTrouble::DirectoryReadOnly : TroubleOf(err));
+    }
+    struct stat now;
+    if (sys_.Fstat(fd.Get(), now) == 0) r_.written = FileIdentity::Of(now);
+    if (int closed = fd.Close()) r_.notes.push_back(Note("Closing", r_.path, closed));
+    Finish();
+    return false;
+  }
+
+  // In place: the same file, its old bytes kept in memory to put back on failure. Its backup
+  // is a copy, never a second name of the file being written.
+  void WriteInPlace() {
+    Descriptor fd(sys_, Retrying([&] {
+                    return sys_.OpenAt(target_.dir, target_.leaf.c_str(),
+                                       O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
+                  }));
+    if (!fd.Open()) {
+      int err = errno;
+      if (err == EROFS)
+        Fail(err, SaveTrouble::DiskReadOnly);
+      else
+        Fail(err, err == EACCES || err == EPERM ? SaveTrouble::FileReadOnly : TroubleOf(err));
+      return;
+    }
+    struct stat now;
+    if (sys_.Fstat(fd.Get(), now) != 0) return (void)Fail(errno, TroubleOf(errno));
+    if (!SameFile(now, st_) || (options_.check && FileIdentity::Of(now) != r_.found))
+      return (void)Fail(0, SaveTrouble::Changed);
+    if (!haveOldBytes_) {
+      if (now.st_size > MaxInMemory) {
+        r_.message = "Larger than a file of its kind";
+        return (void)Fail(EFBIG, SaveTrouble::FileTooLarge);
+      }
+      int read = ReadWhole(sys_, fd.Get(), now.st_size, oldBytes_);
+      if (read == Moved) return (void)Fail(0, SaveTrouble::Changed);
+      if (read != 0) return (void)Fail(read, TroubleOf(read));
+      haveOldBytes_ = true;
+    }
+    PrepareBackup(false);
+    if (!BackupFirst()) return;
+    int err = WriteAll(sys_, fd.Get(), data_, size_, true);
+    if (err == 0 && size_ < oldBytes_.size() &&
+        sys_.Ftruncate(fd.Get(), static_cast<off_t>(size_)) != 0)
+      err = errno;
+    if (err == 0 && Retrying([&] { return sys_.Fsync(fd.Get()); }) != 0) err = errno;
+    if (err != 0) {
+      int undo = WriteAll(sys_, fd.Get(), oldBytes_.data(), oldBytes_.size(), true);
+      if (undo == 0 && sys_.Ftruncate(fd.Get(), static_cast<off_t>(oldBytes_.size())) != 0)
+        undo = errno;
+      if (undo == 0 && Retrying([&] { return sys_.Fsync(fd.Get()); }) != 0) undo = errno;
+      if (undo != 0) {
+        r_.notes.push_back(Note("Cannot put the old bytes back into", r_.path, undo));
+        // Then the copy is where the old bytes are: it becomes the backup.
+        PlaceBackup();
+      }
+      DropBackup();
+      Fail(err, TroubleOf(err));
+      return;
+    }
+    if (sys_.Fstat(fd.Get(), now) == 0) r_.written = FileIdentity::Of(now);
+    // Flushed already: a close that complains cannot take the bytes back.
+    if (int closed = fd.Close()) r_.notes.push_back(Note("Closing", r_.path, closed));
+    Finish();
+  }
+
+  SysCalls& sys_;
+  Temporaries& temporaries_;
+  std::set<std::string>& backedUp_;
+  const ReplaceOptions& options_;
+  const uint8_t* data_;
+  size_t size_;
+  SaveResult r_;
+
+  Descriptor gameDir_, targetDir_, old_, backupFd_;
+  Place name_, target_;
+  struct stat st_ {};
+  bool exists_ = false, isLink_ = false;
+  unsigned flags_ = 0;
+  std::vector<uint8_t> oldBytes_;
+  bool haveOldBytes_ = false;
+  std::string backup_, backupPath_, backupTemp_;
+  bool wantBackup_ = false, backupIsTarget_ = false;
+};
 
 } // namespace
 
 SaveResult SafeSaver::Replace(SysCalls& sys, const std::string& written,
                               const std::function<std::string()>& resolve, const uint8_t* data,
                               size_t size, const ReplaceOptions& options) {
-  SaveResult r;
-  r.path = written;
-  auto failed = [&](int err, SaveTrouble trouble) {
-    r.error = err;
-    r.trouble = trouble;
-    return r;
-  };
-
-  // Where: the name in its directory, the directory opened once for every call after.
-  std::string path = written;
-  Descriptor gameDir(sys);
-  struct stat st;
-  bool exists = false;
-  int err = 0;
-  // The name's directory, opened once for every call after; the name in it.
-  auto look = [&] {
-    gameDir.Reset(path.empty() ? -1 : OpenDirectory(sys, DirectoryOf(path)));
-    exists = gameDir.Open() &&
-             sys.FstatAt(gameDir.Get(), LastComponent(path).c_str(), st, AT_SYMLINK_NOFOLLOW) == 0;
-    err = exists ? 0 : path.empty() ? ENOENT : errno;
-  };
-  look();
-  if (!exists && (err == ENOENT || err == ENOTDIR)) {
-    // Another spelling of the name, or of a directory on the way.
-    std::string resolved = resolve();
-    if (resolved != path && !resolved.empty()) {
-      path = resolved;
-      look();
-    }
-  }
-  r.path = path;
-  if (!gameDir.Open())
-    return failed(err,
-                  err == ENOENT || err == ENOTDIR ? SaveTrouble::DirectoryGone : TroubleOf(err));
-  if (!exists && err != ENOENT) return failed(err, TroubleOf(err));
-  const Place name{gameDir.Get(), LastComponent(path), path};
-
-  Place target = name;
-  Descriptor targetDir(sys);
-  const bool isLink = exists && S_ISLNK(st.st_mode);
-  if (isLink) {
-    errno = 0;
-    err = FollowLinks(sys, name, targetDir, target, st, exists);
-    if (err != 0)
-      return failed(err,
-                    err == ENOENT || err == ENOTDIR ? SaveTrouble::DirectoryGone : TroubleOf(err));
-    r.path = target.path;
-  }
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A directory, a FIFO or a device where the file was: never opened, never replaced.
-    if (S_ISDIR(st.st_mode)) return failed(EISDIR, SaveTrouble::FileGone);
-    r.message = "Not a regular file";
-    return failed(ENXIO, SaveTrouble::NotRegular);
-  }
-  r.found = exists ? FileIdentity::Of(st) : FileIdentity::Absent();
-
-  // What stands there: its flags, whether we may write it, its size and its bytes.
-  Descriptor old(sys);
-  unsigned flags = 0;
-  std::vector<uint8_t> oldBytes;
-  bool haveOldBytes = false;
-  if (exists) {
-    old.Reset(Retrying([&] { return sys.OpenAt(target.dir, target.leaf.c_str(), ReadFlags, 0); }));
-    if (old.Open()) {
-      struct stat now;
-      if (sys.Fstat(old.Get(), now) != 0) return failed(errno, TroubleOf(errno));
-      if (!SameFile(now, st)) {
-        // Replaced between the look and the opening.
-        if (options.check) return failed(0, SaveTrouble::Changed);
-        st = now;
-      }
-      flags = OwnFlagsOf(sys, old.Get());
-    }
-    if (flags & ImmutableFlag) return failed(EPERM, SaveTrouble::FileImmutable);
-    if (flags & AppendOnlyFlag) return failed(EPERM, SaveTrouble::FileAppendOnly);
-    if (sys.AccessAt(target.dir, target.leaf.c_str(), W_OK) != 0) {
-      err = errno;
-      if (err == EROFS) return failed(err, SaveTrouble::DiskReadOnly);
-      if (err == EACCES || err == EPERM) return failed(err, SaveTrouble::FileReadOnly);
-      return failed(err, TroubleOf(err));
-    }
-    if (options.largest >= 0 && st.st_size > options.largest) {
-      r.message = "Larger than a file of its kind";
-      return failed(EFBIG, SaveTrouble::FileTooLarge);
-    }
-    if (old.Open() && st.st_size <= MaxInMemory) {
-      int read = ReadWhole(sys, old.Get(), st.st_size, oldBytes);
-      if (read == Shorter && options.check) return failed(0, SaveTrouble::Changed);
-      if (read > 0) return failed(read, TroubleOf(read));
-      haveOldBytes = read == 0;
-    }
-  }
-
-  // Is it the file that was expected? Its bytes too, where we may read them.
-  if (options.check) {
-    bool same = r.found == options.expected;
-    if (same && haveOldBytes && options.expectedBytes) {
-      same = oldBytes.size() == options.expectedSize &&
-             std::equal(oldBytes.begin(), oldBytes.end(), options.expectedBytes);
-    }
-    if (!same) return failed(0, SaveTrouble::Changed);
-  }
-
-  // The backup beside the name saved, in its spelling or in that of one already there; and
-  // our temporary files that a killed run left, here and beside a link's target.
-  std::vector<DirEntry> entries;
-  std::string backup = BackupName(name.leaf);
-  bool backupIsTarget = false;
-  if (ListOpenDirectory(sys, name.dir, entries)) {
-    Temporaries::RemoveStale(sys, name.dir, entries);
-    if (const DirEntry* e = FindEntry(entries, backup)) backup = e->name;
-  }
-  {
-    struct stat a, b;
-    bool sameDir =
-        !isLink || (sys.Fstat(name.dir, a) == 0 && sys.Fstat(target.dir, b) == 0 && SameFile(a, b));
-    // A save named like its own backup (X.BAK), or a link that leads to the backup's name.
-    backupIsTarget = sameDir && target.leaf == backup;
-    if (!sameDir && ListOpenDirectory(sys, target.dir, entries))
-      Temporaries::RemoveStale(sys, target.dir, entries);
-  }
-  const std::string backupPath = Joined(DirectoryOf(name.path), backup);
-  const bool wantBackup = exists && (options.freshBackup || !backedUp_.count(name.path));
-  auto missBackup = [&](int err) {
-    r.backupMissed = true;
-    r.notes.push_back(Note("Cannot keep the backup", backupPath, err));
-  };
-  if (wantBackup && backupIsTarget) {
-    // The link leads to the backup's own name: that file is the save.
-    r.backupMissed = true;
-    r.notes.push_back("Cannot keep the backup " + backupPath + ": it is the saved file itself");
-  }
-  const mode_t copyMode = exists ? (st.st_mode & 0666) : 0666;
-
-  // A new backup under a temporary name; it replaces the old one once the save is done.
-  std::string backupTemp;
-  Descriptor backupFd(sys);
-  auto prepareBackup = [&](bool mayLink) {
-    if (!wantBackup || backupIsTarget) return;
-    if (mayLink && !isLink) {
-      // The old file itself becomes the backup: no copy, and it keeps everything it had.
-      // Our shared lock on it tells other editors' clean-up that the name is in use.
-      if (old.Open()) Retrying([&] { return sys.Flock(old.Get(), LOCK_SH | LOCK_NB); });
-      for (int attempt = 0; attempt < 3 && backupTemp.empty(); ++attempt) {
-        std::string temp = temporaries_.NewName(backup);
-        struct stat linked;
-        if (sys.LinkAt(target.dir, target.leaf.c_str(), name.dir, temp.c_str()) != 0) {
-          if (errno == EEXIST) continue;
-          break;
-        }
-        if (sys.FstatAt(name.dir, temp.c_str(), linked, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameFile(linked, st)) {
-          backupTemp = temp;
-        } else {
-          sys.UnlinkAt(name.dir, temp.c_str());
-        }
-      }
-      if (!backupTemp.empty()) return;
-    }
-    if (!haveOldBytes) return missBackup(old.Open() ? EFBIG : EACCES);
-    int fd = WriteCopy(sys, temporaries_, name.dir, backup, oldBytes, copyMode, backupTemp);
-    if (fd < 0) {
-      backupTemp.clear();
-      return missBackup(errno);
-    }
-    backupFd.Reset(fd);
-  };
-  auto dropBackup = [&] {
-    backupFd.Reset();
-    if (!backupTemp.empty()) sys.UnlinkAt(name.dir, backupTemp.c_str());
-    backupTemp.clear();
-  };
-  // The new backup in the old one's place; false when it could not be.
-  auto placeBackup = [&] {
-    if (backupTemp.empty()) return !r.backupMissed;
-    if (sys.RenameAt(name.dir, backupTemp.c_str(), name.dir, backup.c_str()) != 0) {
-      int err = errno;
-      dropBackup();
-      missBackup(err);
-      return false;
-    }
-    backupFd.Reset();
-    backupTemp.clear();
-    return true;
-  };
-  // After a YES to writing over another writer's file, that file must be kept first: without
-  // its backup nothing is written. Otherwise the backup follows the save, so that a failed
-  // save leaves the old backup as it was.
-  const bool backupFirst = options.freshBackup && wantBackup;
-  auto backupBefore = [&]() -> bool {
-    if (!backupFirst) return true;
-    if (backupIsTarget || !placeBackup()) {
-      r.message = "Cannot keep the backup";
-      return false;
-    }
-    return true;
-  };
-  // The backup in its place, then both directories flushed (some file systems refuse; the
-  // new file is in place by then).
-  auto finish = [&] {
-    placeBackup();
-    Retrying([&] { return sys.Fsync(target.dir); });
-    if (isLink && target.dir != name.dir) Retrying([&] { return sys.Fsync(name.dir); });
-    if (wantBackup && !r.backupMissed) backedUp_.insert(name.path);
-  };
-  // Nothing moved since the look: a second writer that came meanwhile is not overwritten.
-  // 0 when so, Changed when not, or the errno of the look.
-  auto lookAgain = [&]() -> int {
-    if (!options.check) return 0;
-    struct stat now;
-    if (sys.FstatAt(target.dir, target.leaf.c_str(), now, AT_SYMLINK_NOFOLLOW) != 0)
-      return errno != ENOENT ? errno : r.found.present ? Shorter : 0;
-    return FileIdentity::Of(now) == r.found ? 0 : Shorter;
-  };
-
-  const uid_t me = geteuid();
-  bool inPlace =
-      exists && (st.st_nlink > 1 || (me != 0 && st.st_uid != me) || !old.Open() || flags != 0);
-  if (!inPlace) {
-    std::string temp;
-    Descriptor fd(sys,
-                  temporaries_.Create(sys, target.dir, target.leaf, exists ? 0600 : 0666, temp));
-    err = fd.Open() ? 0 : errno;
-    bool fallBack = exists && (err == EACCES || err == EPERM);
-    if (err == 0 && exists) {
-      // The new file gets what the old one had; where it cannot, the old one is written.
-      if ((st.st_uid != me || st.st_gid != getegid()) &&
-          sys.Fchown(fd.Get(), st.st_uid, st.st_gid) != 0)
-        fallBack = true;
-      // After the owner: changing it clears set-id bits.
-      else if (sys.Fchmod(fd.Get(), st.st_mode & 07777) != 0)
-        err = errno;
-      else if (CopyExtendedAttributes(sys, old.Get(), fd.Get()) != 0 ||
-               OwnFlagsOf(sys, fd.Get()) != 0)
-        fallBack = true;
-    }
-    if (err == 0 && !fallBack) err = WriteAll(sys, fd.Get(), data, size, false);
-    if (err == 0 && !fallBack && Retrying([&] { return sys.Fsync(fd.Get()); }) != 0) err = errno;
-    if (err == 0 && !fallBack) {
-      // Before the backup's link, which moves the old file's change time.
-      if (int moved = lookAgain(); moved != 0) {
-        fd.Reset();
-        sys.UnlinkAt(target.dir, temp.c_str());
-        return moved == Shorter ? failed(0, SaveTrouble::Changed) : failed(moved, TroubleOf(moved));
-      }
-      prepareBackup(true);
-      if (!backupBefore()) {
-        fd.Reset();
-        sys.UnlinkAt(target.dir, temp.c_str());
-        return failed(EIO, SaveTrouble::BackupFailed);
-      }
-      if (sys.RenameAt(target.dir, temp.c_str(), target.dir, target.leaf.c_str()) != 0) {
-        err = errno;
-        dropBackup();
-      }
-    }
-    if (err == 0 && !fallBack) {
-      struct stat now;
-      if (sys.Fstat(fd.Get(), now) == 0) r.written = FileIdentity::Of(now);
-      if (int closed = fd.Close(); closed != 0) r.notes.push_back(Note("Closing", r.path, closed));
-      finish();
-      return r;
-    }
-    if (fd.Open()) {
-      fd.Reset();
-      sys.UnlinkAt(target.dir, temp.c_str());
-    }
-    if (!fallBack) {
-      bool refused = err == EACCES || err == EPERM;
-      return failed(err, refused ? SaveTrouble::DirectoryReadOnly : TroubleOf(err));
-    }
-  }
-
-  // In place: the same file, its old bytes kept in memory to put back on failure. Its backup
-  // is a copy, never a second name of the file being written.
-  Descriptor fd(sys, Retrying([&] {
-                  return sys.OpenAt(target.dir, target.leaf.c_str(),
-                                    O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
-                }));
-  if (!fd.Open()) {
-    err = errno;
-    if (err == EROFS) return failed(err, SaveTrouble::DiskReadOnly);
-    bool refused = err == EACCES || err == EPERM;
-    return failed(err, refused ? SaveTrouble::FileReadOnly : TroubleOf(err));
-  }
-  struct stat now;
-  if (sys.Fstat(fd.Get(), now) != 0) return failed(errno, TroubleOf(errno));
-  if (!SameFile(now, st) || (options.check && FileIdentity::Of(now) != r.found))
-    return failed(0, SaveTrouble::Changed);
-  if (!haveOldBytes) {
-    if (now.st_size > MaxInMemory) {
-      r.message = "Larger than a file of its kind";
-      return failed(EFBIG, SaveTrouble::FileTooLarge);
-    }
-    int read = ReadWhole(sys, fd.Get(), now.st_size, oldBytes);
-    if (read == Shorter) return failed(0, SaveTrouble::Changed);
-    if (read != 0) return failed(read, TroubleOf(read));
-    haveOldBytes = true;
-  }
-  prepareBackup(false);
-  if (!backupBefore()) return failed(EIO, SaveTrouble::BackupFailed);
-  err = WriteAll(sys, fd.Get(), data, size, true);
-  if (err == 0 && size < oldBytes.size() && sys.Ftruncate(fd.Get(), static_cast<off_t>(size)) != 0)
-    err = errno;
-  if (err == 0 && Retrying([&] { return sys.Fsync(fd.Get()); }) != 0) err = errno;
-  if (err != 0) {
-    int undo = WriteAll(sys, fd.Get(), oldBytes.data(), oldBytes.size(), true);
-    if (undo == 0 && sys.Ftruncate(fd.Get(), static_cast<off_t>(oldBytes.size())) != 0)
-      undo = errno;
-    if (undo == 0 && Retrying([&] { return sys.Fsync(fd.Get()); }) != 0) undo = errno;
-    if (undo != 0) {
-      r.notes.push_back(Note("Cannot put the old bytes back into", r.path, undo));
-      // Then the copy is where the old bytes are: it becomes the backup.
-      placeBackup();
-    }
-    dropBackup();
-    return failed(err, TroubleOf(err));
-  }
-  if (sys.Fstat(fd.Get(), now) == 0) r.written = FileIdentity::Of(now);
-  // Flushed already: a close that complains cannot take the bytes back.
-  if (int closed = fd.Close(); closed != 0) r.notes.push_back(Note("Closing", r.path, closed));
-  finish();
-  return r;
+  return Replacement(sys, temporaries_, backedUp_, options, data, size).Run(written, resolve);
 }

@@ -74,8 +74,6 @@ public:
                      const std::function<std::string()>& resolve, const uint8_t* data, size_t size,
                      const ReplaceOptions& options = {});
 
-  Temporaries& Temporary() { return temporaries_; }
-
 private:
   Temporaries temporaries_;
   std::set<std::string> backedUp_; // names whose backup this run has made
