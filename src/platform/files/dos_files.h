@@ -84,7 +84,7 @@ public:
   SaveTrouble LastSaveTrouble() const { return trouble_; }
 
   // The host path a DOS-style name resolves to (relative names against the current
-  // directory, each component matched case-insensitively when there is exactly one match).
+  // directory, each component matched case-insensitively as ResolveDosPath says).
   std::string Resolve(std::string_view name);
 
 private:
