@@ -6,8 +6,12 @@ GENERATOR := -G Ninja
 
 .PHONY: run test pictures deps-run deps-test deps-bench build build-run asan bench clean fuzz fuzz-coverage
 
-# Running needs only the compiler, CMake, SDL2 and libpng: no test tools, no GoogleTest.
-run: build-run
+# Running needs only the compiler, CMake, SDL2 and libpng: no test tools, no GoogleTest. It
+# builds only the editor and the demo's generator. QM_INSTALL=no: check the packages, install
+# nothing.
+run: deps-run
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) --target quartermaster make_demo
 	$(BUILD)/make_demo $(BUILD)/demo
 	cd $(BUILD)/demo && ../quartermaster
 
