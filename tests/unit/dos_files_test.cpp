@@ -65,7 +65,7 @@ TEST_F(Files, NamesResolveIgnoringCaseAndChooseAmongTwinsByOneRule) {
       {"games/NEW/FILE.SAV", "Games/NEW/FILE.SAV"}, // missing parts stay as typed
       {"./games//pirates/../PIRATES/", "Games/Pirates"},
       {"BACK\\SLASH", "back\\slash"}, // a backslash is part of the name
-      {"TWINS/MAPS", "Twins/MAPS"},       // exact
+      {"TWINS/MAPS", "Twins/MAPS"},   // exact
       {"TWINS/Maps", "Twins/Maps"},
       {"TWINS/MAPs", "Twins/maps"}, // the lower-case twin
       {"TWINS/logs", "Twins/LOGS"}, // byte order: capitals first

@@ -74,6 +74,14 @@ bool NoDisplayNamed() {
   return driver == nullptr || *driver == 0;
 }
 
+// Why SDL ended on a driver that shows nothing: the display named could not be reached.
+std::string UnreachedDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v != nullptr && *v != 0)
+      return std::string("no display: cannot reach ") + name + "=" + v;
+  return "no display: SDL found only a driver that shows nothing";
+}
+
 // Forwards input to the platform and notes whether any arrived during this wait.
 class NotingSink final : public InputSink {
 public:
@@ -130,6 +138,7 @@ SDL_Surface* IconSurface() {
 struct SdlHost::Window {
   WindowOptions options;
   std::string title = "Quartermaster";
+  std::string failure; // why the last OpenWindow failed
   const Framebuffer* screen = nullptr;
   const PointerState* pointer = nullptr;
   SteadyClock::time_point start;
@@ -283,9 +292,18 @@ void SdlHost::Attach(const Framebuffer& screen, const PointerState& pointer) {
 int SdlHost::OpenWindow() {
   Window& w = *window_;
   if (w.window) return 0;
+  w.failure.clear();
   if (w.screen == nullptr || w.pointer == nullptr) return NoWindow;
-  if (NoDisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -2;
+  if (NoDisplayNamed()) {
+    w.failure = "no display: DISPLAY is not set";
+    return -2;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    w.failure = std::string("no display: ") + SDL_GetError();
+    return -2;
+  }
   if (InvisibleDriverNobodyAskedFor()) {
+    w.failure = UnreachedDisplay();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return -2;
   }
@@ -299,6 +317,7 @@ int SdlHost::OpenWindow() {
   w.window = SDL_CreateWindow(w.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(0), W * scale, H * scale, flags);
   if (w.window == nullptr) {
+    w.failure = std::string("no window: ") + SDL_GetError();
     w.Close();
     return NoWindow;
   }
@@ -319,6 +338,7 @@ int SdlHost::OpenWindow() {
     }
   }
   if (!w.presenter.Open(w.window)) {
+    w.failure = std::string("no renderer: ") + SDL_GetError();
     w.Close();
     return NoRenderer;
   }
@@ -406,6 +426,8 @@ void SdlHost::SetTitle(std::string_view title) {
   window_->title.assign(title);
   if (window_->window) SDL_SetWindowTitle(window_->window, window_->title.c_str());
 }
+
+std::string SdlHost::WindowFailure() const { return window_->failure; }
 
 int64_t SdlHost::Presents() const { return window_->presents; }
 
