@@ -18,6 +18,7 @@
 #include "sdl_cursor.h"
 #include "sdl_present.h"
 #include "window_map.h"
+#include "x11_window.h"
 
 namespace {
 
@@ -194,6 +195,14 @@ struct SdlHost::Window {
     return p;
   }
 
+  // SDL hands an X server the title in the locale's encoding: outside a UTF-8 locale it
+  // garbles WM_NAME and leaves _NET_WM_NAME, which desktops show, as it was. Both are set
+  // again as the conventions define them.
+  void ShowTitle() {
+    SDL_SetWindowTitle(window, title.c_str());
+    SetX11Title(window, title);
+  }
+
   void ToggleFullScreen() {
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -322,6 +331,7 @@ int SdlHost::OpenWindow() {
     return NoWindow;
   }
   SDL_SetWindowMinimumSize(w.window, W, H);
+  w.ShowTitle();
   if (SDL_Surface* icon = IconSurface()) {
     SDL_SetWindowIcon(w.window, icon);
     SDL_FreeSurface(icon);
@@ -424,7 +434,7 @@ void SdlHost::ErrorLine(std::string_view line) { PosixTerminal::ErrorLine(line);
 
 void SdlHost::SetTitle(std::string_view title) {
   window_->title.assign(title);
-  if (window_->window) SDL_SetWindowTitle(window_->window, window_->title.c_str());
+  if (window_->window) window_->ShowTitle();
 }
 
 std::string SdlHost::WindowFailure() const { return window_->failure; }
