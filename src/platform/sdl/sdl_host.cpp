@@ -28,6 +28,10 @@ constexpr int W = Framebuffer::Width, H = Framebuffer::Height;
 // Error codes of OpenWindow besides -2 (no graphics hardware).
 constexpr int NoWindow = -11, NoRenderer = -12;
 
+// How long after opening the window a frame the window manager puts on still chooses the
+// first scale again.
+constexpr int64_t FrameWaitMs = 3000;
+
 // The longest single sleep; longer waits loop, so a far deadline cannot overflow SDL's int and
 // a stop signal is seen within a quarter of a second.
 constexpr int64_t LongestSleepMs = 250;
@@ -154,6 +158,17 @@ struct SdlHost::Window {
   int buttonsHeld = 0;
   bool overPicture = false;
 
+  // The first scale, chosen again once the window manager's frame is known, until this time;
+  // for a window that opened full screen, when it first leaves it.
+  int scale = 1;
+  int64_t fitUntil = -1;
+  bool fitOnLeaving = false;
+  // Without a window manager nobody makes the window full screen: the window covers the
+  // display itself, and goes back to `windowed`.
+  bool managed = true;
+  bool ownFullScreen = false;
+  SDL_Rect windowed{};
+
   // What the window shows now.
   bool stale = true; // exposed, resized or never drawn
   uint64_t shownVersion = 0;
@@ -203,9 +218,62 @@ struct SdlHost::Window {
     SetX11Title(window, title);
   }
 
-  void ToggleFullScreen() {
-    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  bool FullScreen() const {
+    if (!managed) return ownFullScreen;
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+
+  void SetFullScreen(bool on) {
+    fitUntil = on || !fitOnLeaving ? -1 : Millis() + FrameWaitMs;
+    if (!on) fitOnLeaving = false;
+    stale = true;
+    if (managed) {
+      SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      return;
+    }
+    if (on == ownFullScreen) return;
+    ownFullScreen = on;
+    if (on) {
+      SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+      SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+      SDL_Rect display{0, 0, W, H};
+      SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display);
+      SDL_SetWindowPosition(window, display.x, display.y);
+      SDL_SetWindowSize(window, display.w, display.h);
+    } else {
+      SDL_SetWindowSize(window, windowed.w, windowed.h);
+      SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+  }
+
+  void ToggleFullScreen() { SetFullScreen(!FullScreen()); }
+
+  // The window manager puts its frame on after the window is shown, and says how large it is
+  // only then: once it has, the first scale is chosen again, so that window and frame fit the
+  // usable area. A window the user or the manager has sized meanwhile keeps its size.
+  void FitToFrame() {
+    if (fitUntil < 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool known = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+                 top + left + bottom + right > 0;
+    if (!known) {
+      if (Millis() > fitUntil) fitUntil = -1;
+      return;
+    }
+    fitUntil = -1;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_Rect usable{0, 0, W, H};
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (width != W * scale || height != H * scale ||
+        SDL_GetDisplayUsableBounds(display, &usable) != 0)
+      return;
+    int fits = FirstWindowScale(usable.w, usable.h, left + right, top + bottom);
+    if (fits >= scale) return;
+    scale = fits;
+    SDL_SetWindowSize(window, W * scale, H * scale);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     stale = true;
   }
 
@@ -232,6 +300,7 @@ struct SdlHost::Window {
       break;
     case SDL_MOUSEBUTTONUP: buttonsHeld &= ~ButtonBit(e.button.button); break;
     case SDL_WINDOWEVENT:
+      FitToFrame();
       switch (e.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateView(); [[fallthrough]];
@@ -275,6 +344,9 @@ struct SdlHost::Window {
     buttonsHeld = 0;
     overPicture = false;
     stale = true;
+    fitUntil = -1;
+    fitOnLeaving = false;
+    ownFullScreen = false;
   }
 };
 
@@ -320,11 +392,11 @@ int SdlHost::OpenWindow() {
   // The scale asked for, or the largest whole-number scale that fits the desktop.
   SDL_Rect usable{0, 0, W, H};
   bool fitting = w.options.scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0;
-  int scale = fitting ? FirstWindowScale(usable.w, usable.h, 0, 0) : std::max(1, w.options.scale);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (w.options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w.scale = fitting ? FirstWindowScale(usable.w, usable.h, 0, 0) : std::max(1, w.options.scale);
+  // Hidden until it is known who makes it full screen.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   w.window = SDL_CreateWindow(w.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(0), W * scale, H * scale, flags);
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(0), W * w.scale, H * w.scale, flags);
   if (w.window == nullptr) {
     w.failure = std::string("no window: ") + SDL_GetError();
     w.Close();
@@ -336,17 +408,14 @@ int SdlHost::OpenWindow() {
     SDL_SetWindowIcon(w.window, icon);
     SDL_FreeSurface(icon);
   }
-  // The decorations are known only once the window is shown: shrink to fit them.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (fitting && !w.options.fullScreen &&
-      SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) == 0) {
-    int fits = FirstWindowScale(usable.w, usable.h, left + right, top + bottom);
-    if (fits < scale) {
-      SDL_SetWindowSize(w.window, W * fits, H * fits);
-      SDL_SetWindowPosition(w.window, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                            SDL_WINDOWPOS_CENTERED_DISPLAY(0));
-    }
+  w.managed = HasWindowManager(w.window);
+  if (w.options.fullScreen) w.SetFullScreen(true);
+  SDL_ShowWindow(w.window);
+  if (fitting && !w.options.fullScreen) {
+    w.fitUntil = w.Millis() + FrameWaitMs;
+    w.FitToFrame();
   }
+  w.fitOnLeaving = fitting && w.options.fullScreen;
   if (!w.presenter.Open(w.window)) {
     w.failure = std::string("no renderer: ") + SDL_GetError();
     w.Close();
@@ -402,6 +471,7 @@ void SdlHost::Wait(int64_t deadline, InputSink& sink) {
       sink.SignalReceived(signal);
       return;
     }
+    w.FitToFrame();
     w.PresentIfChanged();
     if (noting.delivered && noting.InputPending()) return;
     int64_t now = w.Millis();
