@@ -58,3 +58,8 @@ int ConfinedSysCalls::Unlink(const char* path) {
   if (Refused("unlink", path)) return -1;
   return inner_.Unlink(path);
 }
+
+int ConfinedSysCalls::Mkdir(const char* path, mode_t mode) {
+  if (Refused("mkdir", path)) return -1;
+  return inner_.Mkdir(path, mode);
+}

@@ -70,4 +70,8 @@ public:
   // Why the last OpenWindow failed, in a few words for the user ("no display: DISPLAY is not
   // set"); empty when it did not fail or the host cannot say.
   virtual std::string WindowFailure() const { return {}; }
+
+  // Where the program keeps what it remembers between runs (the game directory used last), in
+  // the host's form; empty for nowhere. It need not exist yet.
+  virtual std::string StateDirectory() const { return {}; }
 };

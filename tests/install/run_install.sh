@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the build into a scratch prefix and checks what the desktop finds there; the menu
-# entry must pass desktop-file-validate. Usage: run_install.sh BUILD-DIR
+# entry must pass desktop-file-validate without a hint. Usage: run_install.sh BUILD-DIR
 set -eu
 build=$1
 prefix=$(mktemp -d)
@@ -16,9 +16,13 @@ for f in bin/quartermaster share/applications/quartermaster.desktop \
 done
 [ -x "$prefix/bin/quartermaster" ] || fail "the editor is not executable"
 "$prefix/bin/quartermaster" --version >/dev/null || fail "the installed editor does not run"
-grep -q '^Categories=Game;Utility;$' "$prefix/share/applications/quartermaster.desktop" ||
-  fail "the entry's categories"
+entry=$prefix/share/applications/quartermaster.desktop
+grep -q '^Categories=Game;$' "$entry" || fail "the entry's categories: one main category"
+grep -q '^Exec=quartermaster --last-directory$' "$entry" ||
+  fail "the entry does not start in the game directory used last"
 
 command -v desktop-file-validate >/dev/null || { echo "skipped: no desktop-file-validate"; exit 77; }
-desktop-file-validate "$prefix/share/applications/quartermaster.desktop"
+# No error, no warning and no hint.
+said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $said"
+[ -z "$said" ] || fail "desktop-file-validate: $said"
 echo "install passed"

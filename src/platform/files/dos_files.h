@@ -83,6 +83,13 @@ public:
   int ReplaceFile(std::string_view name, const uint8_t* data, int size, ReplaceLimits limits = {});
   SaveTrouble LastSaveTrouble() const { return trouble_; }
 
+  // The game directory kept by RememberDirectory, in this run or an earlier one; empty when
+  // none is kept, or the host keeps nothing (see Host::StateDirectory).
+  std::string RememberedDirectory();
+  // Keeps `dir` (in the host's form) for later runs, in the host's state directory; writes
+  // only when it is not what is kept already. A failure only means it is not kept.
+  void RememberDirectory(std::string_view dir);
+
   // The host path a DOS-style name resolves to (relative names against the current
   // directory, each component matched case-insensitively as ResolveDosPath says).
   std::string Resolve(std::string_view name);
@@ -114,6 +121,8 @@ private:
   OpenHandles handles_;
   SafeSaver saver_;
   SaveTrouble trouble_ = SaveTrouble::None;
+  std::string remembered_; // what the state directory keeps, once read
+  bool rememberedRead_ = false;
 
   // The scan's listing and the read-ahead of the one file open in it.
   bool scanning_ = false, listed_ = false, listedOk_ = false, cleaned_ = false;

@@ -84,6 +84,9 @@ int FailingSysCalls::Link(const char* from, const char* to) {
   return Fails("link") ? -1 : host_.Link(from, to);
 }
 int FailingSysCalls::Unlink(const char* path) { return Fails("unlink") ? -1 : host_.Unlink(path); }
+int FailingSysCalls::Mkdir(const char* path, mode_t mode) {
+  return Fails("mkdir") ? -1 : host_.Mkdir(path, mode);
+}
 ssize_t FailingSysCalls::GetDents(int fd, void* buffer, size_t count) {
   return Fails("getdents") ? -1 : host_.GetDents(fd, buffer, count);
 }

@@ -22,7 +22,7 @@
 //
 // Names are those of the SysCalls functions in lower case: "open", "read", "write",
 // "pwrite", "fstat", "stat", "lstat", "fsync", "ftruncate", "fchmod", "fchown", "rename",
-// "link", "unlink", "getdents", "access", "realpath", "close".
+// "link", "unlink", "mkdir", "getdents", "access", "realpath", "close".
 class FailingSysCalls : public SysCalls {
 public:
   enum class Fault { Once, Stop, Short };
@@ -49,6 +49,7 @@ public:
   int Rename(const char* from, const char* to) override;
   int Link(const char* from, const char* to) override;
   int Unlink(const char* path) override;
+  int Mkdir(const char* path, mode_t mode) override;
   ssize_t GetDents(int fd, void* buffer, size_t count) override;
   int Access(const char* path, int mode) override;
   std::string RealPath(const char* path) override;

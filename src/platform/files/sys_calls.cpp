@@ -26,6 +26,7 @@ int HostSysCalls::Fchown(int fd, uid_t uid, gid_t gid) { return ::fchown(fd, uid
 int HostSysCalls::Rename(const char* from, const char* to) { return ::rename(from, to); }
 int HostSysCalls::Link(const char* from, const char* to) { return ::link(from, to); }
 int HostSysCalls::Unlink(const char* path) { return ::unlink(path); }
+int HostSysCalls::Mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
 ssize_t HostSysCalls::GetDents(int fd, void* buffer, size_t count) {
   return ::getdents64(fd, buffer, count);
 }

@@ -28,6 +28,7 @@ public:
   virtual int Rename(const char* from, const char* to) = 0;
   virtual int Link(const char* from, const char* to) = 0;
   virtual int Unlink(const char* path) = 0;
+  virtual int Mkdir(const char* path, mode_t mode) = 0;
   // getdents64: directory entries of the directory open at `fd`, 0 at the end.
   virtual ssize_t GetDents(int fd, void* buffer, size_t count) = 0;
   // faccessat with the effective ids.
@@ -54,6 +55,7 @@ public:
   int Rename(const char* from, const char* to) override;
   int Link(const char* from, const char* to) override;
   int Unlink(const char* path) override;
+  int Mkdir(const char* path, mode_t mode) override;
   ssize_t GetDents(int fd, void* buffer, size_t count) override;
   int Access(const char* path, int mode) override;
   std::string RealPath(const char* path) override;

@@ -509,6 +509,15 @@ void SdlHost::SetTitle(std::string_view title) {
 
 std::string SdlHost::WindowFailure() const { return window_->failure; }
 
+// As the XDG base directories say: a relative $XDG_STATE_HOME is to be ignored.
+std::string SdlHost::StateDirectory() const {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/')
+    return std::string(state) + "/quartermaster";
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+    return std::string(home) + "/.local/state/quartermaster";
+  return {};
+}
+
 int64_t SdlHost::Presents() const { return window_->presents; }
 
 int64_t SdlHost::FirstPresentMillis() const { return window_->firstPresent; }
