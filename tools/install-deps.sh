@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that are missing: "run" for building and running the editor,
 # "test" for that and everything the tests use, "bench" for what `make bench` needs, "fuzz"
-# for the fuzzer's compiler (clang). Uses sudo when not run as root. Says what it installs.
+# for the fuzzer's compiler (clang), "deb" for building the Debian package. Uses sudo when not run as root. Says what it installs.
 #
 # QM_INSTALL=no only checks: it names the missing packages and the command that would install
 # them, and fails when something is missing. Without dpkg or apt-get (not Debian), it looks
@@ -15,13 +15,17 @@ numlockx desktop-file-utils lintian mandoc appstream dpkg-dev fakeroot openbox t
 # file-system calls with strace.
 bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace"
 fuzz_packages="clang llvm libclang-rt-dev"
+# `make deb` computes the package's dependencies with dpkg-shlibdeps and takes Debian's build
+# flags from dpkg-buildflags.
+deb_packages="dpkg-dev"
 
 case "${1:-test}" in
 run) packages=$run_packages ;;
 test) packages="$run_packages $test_packages" ;;
 bench) packages="$run_packages $bench_packages" ;;
 fuzz) packages="$run_packages $fuzz_packages" ;;
-*) echo "usage: install-deps.sh run|test|bench|fuzz" >&2; exit 2 ;;
+deb) packages="$run_packages $deb_packages" ;;
+*) echo "usage: install-deps.sh run|test|bench|fuzz|deb" >&2; exit 2 ;;
 esac
 
 # What shows that a package's part is there where dpkg cannot say: "pc:MODULE" for a library
