@@ -4,10 +4,15 @@ BUILD := build
 ASAN := $(BUILD)/asan
 GENERATOR := -G Ninja
 
-.PHONY: run test pictures deps-run deps-test deps-bench build build-run asan bench clean fuzz fuzz-coverage
+.PHONY: run test pictures deps-run deps-test deps-bench build build-run asan bench clean fuzz fuzz-coverage \
+	deb
 
-# Running needs only the compiler, CMake, SDL2 and libpng: no test tools, no GoogleTest.
-run: build-run
+# Running needs only the compiler, CMake, SDL2 and libpng: no test tools, no GoogleTest. It
+# builds only the editor and the demo's generator. QM_INSTALL=no: check the packages, install
+# nothing.
+run: deps-run
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) --target quartermaster make_demo
 	$(BUILD)/make_demo $(BUILD)/demo
 	cd $(BUILD)/demo && ../quartermaster
 
@@ -84,6 +89,21 @@ bench: deps-bench build-run
 
 deps-bench:
 	@sh tools/install-deps.sh bench
+
+# The Debian package build/quartermaster_VERSION_ARCH.deb, from a release build of its own with
+# Debian's build flags (all of its hardening), made by CPack from the install rules.
+DEB := $(BUILD)/deb
+deb:
+	@sh tools/install-deps.sh deb
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	cmake -S . -B $(DEB) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(DEB)
+	cd $(DEB) && cpack -B $(CURDIR)/$(DEB)
+	cp $(DEB)/quartermaster_*.deb $(BUILD)/
+	@ls $(BUILD)/quartermaster_*.deb
 
 clean:
 	rm -rf $(BUILD)

@@ -93,3 +93,8 @@ int ConfinedSysCalls::RemoveXattr(int fd, const char* name) {
   if (Refused("removexattr", PathAt(fd, nullptr))) return -1;
   return inner_.RemoveXattr(fd, name);
 }
+
+int ConfinedSysCalls::Mkdir(const char* path, mode_t mode) {
+  if (Refused("mkdir", path)) return -1;
+  return inner_.Mkdir(path, mode);
+}

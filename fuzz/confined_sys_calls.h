@@ -8,9 +8,9 @@
 
 // The file layer's system calls with every change outside one directory refused. PATH can
 // name any directory of the machine, and a whole run must never write there: an open that
-// could write, a rename, a link or an unlink outside `root` fails with EACCES and is recorded
-// as an escape, unless it aims at the game directory the editor shows (`gameDirectory`, in the
-// host's form), where the user sent it. Everything else goes to `inner`.
+// could write, a rename, a link, an unlink or a mkdir outside `root` fails with EACCES and is
+// recorded as an escape, unless it aims at the game directory the editor shows (`gameDirectory`, in
+// the host's form), where the user sent it. Everything else goes to `inner`.
 class ConfinedSysCalls : public SysCalls {
 public:
   ConfinedSysCalls(SysCalls& inner, std::string root, std::function<std::string()> gameDirectory);
@@ -46,6 +46,7 @@ public:
   std::string ReadLinkAt(int dir, const char* name) override {
     return inner_.ReadLinkAt(dir, name);
   }
+  int Mkdir(const char* path, mode_t mode) override;
   ssize_t GetDents(int fd, void* buffer, size_t count) override {
     return inner_.GetDents(fd, buffer, count);
   }

@@ -1,4 +1,5 @@
 // Quartermaster: the editor for the saved games of Pirates! Gold, run in the game directory.
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+  // The character type only, for the window system's texts (the title); numbers and
+  // messages stay as they are.
+  std::setlocale(LC_CTYPE, "");
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   SdlLauncher launcher;
   return RunCommandLine(args, launcher);

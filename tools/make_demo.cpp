@@ -1,14 +1,15 @@
 // Makes a demo game directory of invented saved games and a full hall of fame.
 #include <cstdio>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
+#include <system_error>
 
 #include "savegen/save_builder.h"
 
 namespace {
 constexpr const char* Usage = "Usage: make_demo DIRECTORY\n";
 constexpr const char* Help =
-    "Makes DIRECTORY (when it is missing) and writes into it six invented saved games\n"
+    "Makes DIRECTORY (and its missing parents) and writes into it six invented saved games\n"
     "(PIRATES0.SAV ... PIRATES7.SAV) and a hall of fame (PIRATES.HOF), for trying the editor.\n";
 } // namespace
 
@@ -24,7 +25,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  mkdir(dir.c_str(), 0777);
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) {
+    std::fprintf(stderr, "make_demo: cannot make the directory '%s': %s\n", dir.c_str(),
+                 error.message().c_str());
+    return 1;
+  }
   // Slots 0, 1, 2, 4, 5 and 7 hold games; the others stay empty.
   const int slots[] = {0, 1, 2, 4, 5, 7};
   for (int i = 0; i < 6; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "graphics/framebuffer.h"
@@ -64,6 +65,8 @@ public:
   void ForgetQuit() { closeRequested = false; }
   // The window's title, in UTF-8.
   void SetWindowTitle(std::string_view title) { host.SetTitle(title); }
+  // Why the window could not be opened, in the host's words; may be empty.
+  std::string WindowFailure() const { return host.WindowFailure(); }
 
 private:
   void KeyStroke(uint8_t character, uint8_t scan) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "graphics/framebuffer.h"
@@ -65,4 +66,12 @@ public:
 
   // The window's title, in UTF-8; the host keeps it for a window opened later.
   virtual void SetTitle(std::string_view title) = 0;
+
+  // Why the last OpenWindow failed, in a few words for the user ("no display: DISPLAY is not
+  // set"); empty when it did not fail or the host cannot say.
+  virtual std::string WindowFailure() const { return {}; }
+
+  // Where the program keeps what it remembers between runs (the game directory used last), in
+  // the host's form; empty for nowhere. It need not exist yet.
+  virtual std::string StateDirectory() const { return {}; }
 };

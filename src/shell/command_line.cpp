@@ -23,6 +23,8 @@ constexpr std::string_view Help =
     "      --version     show the name and version and exit\n"
     "      --fullscreen  start in full screen (Alt+Enter switches back)\n"
     "      --scale N     open the window at N times 640 x 480 (1 to 16)\n"
+    "      --last-directory\n"
+    "                    start in the game directory used last, or at home\n"
     "\n"
     "Closing the window leaves from any screen, asking first when there are unsaved changes.\n";
 
@@ -71,6 +73,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return c;
       } else if (a == "--fullscreen") {
         c.fullScreen = true;
+      } else if (a == "--last-directory") {
+        c.lastDirectory = true;
       } else if (a == "--scale" || a.rfind("--scale=", 0) == 0) {
         std::string value;
         if (a == "--scale") {
@@ -94,6 +98,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (haveDirectory && c.directory.empty()) return Refused("the directory '' is empty");
+  if (haveDirectory && c.lastDirectory)
+    return Refused("a directory or '--last-directory', not both");
   return c;
 }
 
@@ -117,15 +123,24 @@ int RunCommandLine(const std::vector<std::string>& args, Launcher& launcher) {
   case CommandLine::Run: break;
   }
   Platform platform(launcher.MakeHost(c.fullScreen, c.scale));
-  // The game directory starts as the current one: a current directory without a name (deleted,
-  // or deeper than the host can name) is no game directory, and nothing else stands in for it.
-  if (int err = platform.CurrentDirectoryError();
-      err != 0 && (c.directory.empty() || (c.directory[0] != '/' && c.directory[0] != '~'))) {
+  if (c.lastDirectory) {
+    // As the menu starts it: where the last run found a game, else at home.
+    platform.SetIOCheck(false);
+    std::string last = platform.RememberedDirectory();
+    if (!last.empty()) platform.ChDir(last);
+    if (last.empty() || platform.IOResult() != 0) platform.ChDir("~");
+    platform.IOResult();
+    platform.SetIOCheck(true);
+  } else if (int err = platform.CurrentDirectoryError();
+             err != 0 &&
+             (c.directory.empty() || (c.directory[0] != '/' && c.directory[0] != '~'))) {
+    // The game directory starts as the current one: a current directory without a name
+    // (deleted, or deeper than the host can name) is no game directory, and nothing else
+    // stands in for it.
     launcher.Err(
         "quartermaster: cannot use the current directory: " + CurrentDirectoryTrouble(err) + "\n");
     return 2;
-  }
-  if (!c.directory.empty()) {
+  } else if (!c.directory.empty()) {
     // As if started there: the store takes the current directory as the game directory.
     platform.SetIOCheck(false);
     platform.ChDir(c.directory);

@@ -11,8 +11,9 @@ struct CommandLine {
   enum Action { Run, Help, Version, Refuse } action = Run;
   std::string directory; // empty: the current directory
   bool fullScreen = false;
-  int scale = 0;       // 0: the largest that fits
-  std::string refusal; // Refuse: one line naming the argument
+  bool lastDirectory = false; // start where the last run found a game (the menu's way)
+  int scale = 0;              // 0: the largest that fits
+  std::string refusal;        // Refuse: one line naming the argument
 };
 
 constexpr int LargestScale = 16;

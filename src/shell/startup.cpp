@@ -10,10 +10,13 @@ constexpr int Bevel = 2, Gap = 8;
 void TProgram::FailureScreen(int result) {
   const char* message = result == grNotDetected ? "This software requires VGA graphics."
                                                 : "Graphics error.  Program aborted.";
+  std::string why = P.WindowFailure();
+  if (why.empty() && result == grNotDetected) why = "no display";
+  std::string line = "quartermaster: cannot open the window";
+  if (!why.empty()) line += " (" + why + ")";
   if (!P.ConsoleIsTerminal()) {
     // Nobody can see the text screen or answer it: say why on one line, and fail.
-    P.ErrorLine(std::string("quartermaster: cannot open the window") +
-                (result == grNotDetected ? " (no display): " : ": ") + message);
+    P.ErrorLine(line + ": " + message);
     P.Halt(1);
   }
   P.ClrScr();
@@ -28,7 +31,11 @@ void TProgram::FailureScreen(int result) {
   P.TextColor(12);
   P.GotoXY(1, 16);
   for (int i = 0; i < 20; ++i) P.Write("* ");
+  // The shell's prompt comes after the screen: each line ends, and the last one says why.
+  P.Write("\r\n");
   P.ReadKey();
+  P.TextColor(7);
+  P.Write(line + "\r\n");
 }
 
 void TProgram::CreateWidgets() {

@@ -64,6 +64,14 @@ void TGameStore::ScanSlots(bool resetSelection) {
   P->ShowMouse();
   ReadHallOfFame();
   P->EndScan();
+  // A directory that holds a game is where the editor opens from the menu next time.
+  for (int n = 0; n < SlotCount; ++n)
+    if (SlotUsed(n)) {
+      std::string dir;
+      P->GetDir(0, dir);
+      P->RememberDirectory(dir);
+      break;
+    }
 }
 
 void TGameStore::ReadHallOfFame() {

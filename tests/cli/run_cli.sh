@@ -36,6 +36,11 @@ expect 2 "quartermaster: cannot use the current directory: its name is too long"
 expect 0 "Usage: make_demo DIRECTORY" out "$bin/make_demo" --help
 expect 2 "make_demo: not a directory name: '-x'" err "$bin/make_demo" -x
 [ -e -x ] && fail "make_demo made a directory named -x"
+expect 0 "demo game directory: new/parents/demo" out "$bin/make_demo" new/parents/demo
+[ -s new/parents/demo/PIRATES0.SAV ] || fail "make_demo did not make the missing parents"
+: >plain
+expect 1 "make_demo: cannot make the directory 'plain/demo': Not a directory" err \
+  "$bin/make_demo" plain/demo
 expect 0 "Usage: replay [--dir DIRECTORY] SCRIPT" out "$bin/replay" --help
 expect 0 "Usage: font_sheet FILE.png" out "$bin/font_sheet" --help
 echo "command lines passed"

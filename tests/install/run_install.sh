@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs the build into a scratch prefix and checks what the desktop finds there; the menu
-# entry must pass desktop-file-validate. Usage: run_install.sh BUILD-DIR
+# Installs the build into a scratch prefix and checks what the desktop finds there: the menu
+# entry passes desktop-file-validate without a hint, the metadata of software centres
+# appstreamcli validate. Usage: run_install.sh BUILD-DIR
 set -eu
 build=$1
 prefix=$(mktemp -d)
@@ -11,14 +12,24 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/quartermaster share/applications/quartermaster.desktop \
   share/icons/hicolor/32x32/apps/quartermaster.png \
   share/icons/hicolor/256x256/apps/quartermaster.png \
-  share/doc/quartermaster/README.md share/doc/quartermaster/docs/font.png; do
+  share/doc/quartermaster/README.md share/doc/quartermaster/docs/font.png \
+  share/doc/quartermaster/copyright share/doc/quartermaster/changelog.gz \
+  share/man/man6/quartermaster.6.gz share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/bin/quartermaster" ] || fail "the editor is not executable"
 "$prefix/bin/quartermaster" --version >/dev/null || fail "the installed editor does not run"
-grep -q '^Categories=Game;Utility;$' "$prefix/share/applications/quartermaster.desktop" ||
-  fail "the entry's categories"
+entry=$prefix/share/applications/quartermaster.desktop
+grep -q '^Categories=Game;$' "$entry" || fail "the entry's categories: one main category"
+grep -q '^Exec=quartermaster --last-directory$' "$entry" ||
+  fail "the entry does not start in the game directory used last"
 
 command -v desktop-file-validate >/dev/null || { echo "skipped: no desktop-file-validate"; exit 77; }
-desktop-file-validate "$prefix/share/applications/quartermaster.desktop"
+# No error, no warning and no hint.
+said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $said"
+[ -z "$said" ] || fail "desktop-file-validate: $said"
+
+command -v appstreamcli >/dev/null || { echo "skipped: no appstreamcli"; exit 77; }
+said=$(appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml 2>&1) ||
+  fail "appstreamcli validate: $said"
 echo "install passed"

@@ -100,6 +100,11 @@ TEST_F(CommandLineRun, ArgumentsGiveTheirExitCodeOutputAndWindow) {
       {{""}, 2, "", "quartermaster: the directory '' is empty", false},
       {{d + "/nothing"}, 2, "", "quartermaster: '" + d + "/nothing' is not a directory", false},
       {{d + "/plain.txt"}, 2, "", "quartermaster: '" + d + "/plain.txt' is not a directory", false},
+      {{"--last-directory", d},
+       2,
+       "",
+       "quartermaster: a directory or '--last-directory', not both",
+       false},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -163,6 +168,70 @@ TEST_F(CommandLineRun, WithoutADisplayAPipeGetsOnePlainLineAndCodeOne) {
   EXPECT_NE(terminal.host->TermOutput().find("This software requires VGA graphics."),
             std::string::npos);
   EXPECT_TRUE(terminal.host->ErrorLines().empty());
+}
+
+// The menu's start: --last-directory opens where an earlier run found a game, at home the first
+// time and when that place has gone. Only a directory whose scan listed a game is kept.
+TEST_F(CommandLineRun, TheMenuStartsWhereAnEarlierRunFoundAGame) {
+  GameDir home, state, elsewhere;
+  WriteSlot(elsewhere, 7, SmallGame("Amos Keel"));
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", home.Path().c_str(), 1);
+  HeadlessOptions o;
+  o.stateDirectory = state.File("made/quartermaster");
+  const std::string kept = o.stateDirectory + "/last-directory";
+
+  // Runs the editor, with a PATH to `typed` when given; returns the digits of the slots that
+  // the main screen listed first.
+  auto listedAtStart = [&](std::vector<std::string> args, const std::string& typed = "") {
+    std::string listed;
+    RecordingLauncher* self = nullptr;
+    Script s = Script().Key(' ').Check([&] {
+      for (int n = 0; n < 10; ++n) {
+        int yellow = 0;
+        for (int x = 32; x < 500; ++x)
+          for (int y = 296 + 16 * n; y < 304 + 16 * n; ++y)
+            yellow += self->host->Screen().Get(x, y) == 14;
+        if (yellow > 100) listed += static_cast<char>('0' + n);
+      }
+    });
+    if (!typed.empty()) s.Key('P').Keys(typed + "\r");
+    s.Key('x').Key(' ');
+    RecordingLauncher launcher(std::move(s), o);
+    self = &launcher;
+    EXPECT_EQ(RunCommandLine(args, launcher), 0);
+    EXPECT_TRUE(launcher.host->ScriptFinished());
+    EXPECT_TRUE(launcher.host->ErrorLines().empty());
+    return listed;
+  };
+
+  EXPECT_EQ(listedAtStart({"--last-directory"}), "") << "at home the first time";
+  EXPECT_FALSE(std::filesystem::exists(kept)) << "home holds no game";
+  EXPECT_EQ(listedAtStart({dir.Path()}), "0") << "from a terminal, the directory given";
+  EXPECT_EQ(ReadFile(kept), dir.Path() + "\n");
+  EXPECT_EQ(std::filesystem::status(state.File("made")).permissions(),
+            std::filesystem::perms::owner_all);
+  EXPECT_EQ(listedAtStart({"--last-directory"}, home.Path()), "0");
+  EXPECT_EQ(ReadFile(kept), dir.Path() + "\n") << "a directory without a game is not kept";
+  EXPECT_EQ(listedAtStart({"--last-directory"}, elsewhere.Path()), "0");
+  EXPECT_EQ(ReadFile(kept), elsewhere.Path() + "\n");
+  EXPECT_EQ(listedAtStart({"--last-directory"}), "7");
+  EXPECT_EQ(Entries(o.stateDirectory), std::vector<std::string>{"last-directory"});
+
+  // What is kept and cannot be used: at home.
+  for (const char* text : {"/no/such/place\n", "relative/path\n", ""}) {
+    WriteFile(kept, text);
+    EXPECT_EQ(listedAtStart({"--last-directory"}), "") << text;
+  }
+  // Where nothing can be kept, the editor runs as ever.
+  o.stateDirectory = dir.File("plain.txt") + "/quartermaster";
+  EXPECT_EQ(listedAtStart({dir.Path()}), "0");
+
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 } // namespace

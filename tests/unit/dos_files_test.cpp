@@ -47,12 +47,18 @@ struct Files : ::testing::Test {
   Platform p{host};
 };
 
-TEST_F(Files, NamesResolveIgnoringCaseWhenExactlyOneEntryMatches) {
+TEST_F(Files, NamesResolveIgnoringCaseAndChooseAmongTwinsByOneRule) {
   std::filesystem::create_directories(dir.File("Games/Pirates"));
   WriteFile(dir.File("Games/Pirates/pirates0.sav"), "");
   WriteFile(dir.File("Save.dat"), "");
   WriteFile(dir.File("SAVE.DAT"), "");
   WriteFile(dir.File("back\\slash"), "");
+  // Twins that differ only in case: the exact one, else the lower-case one, else byte order.
+  std::filesystem::create_directories(dir.File("Twins/Maps"));
+  std::filesystem::create_directories(dir.File("Twins/maps"));
+  std::filesystem::create_directories(dir.File("Twins/MAPS"));
+  std::filesystem::create_directories(dir.File("Twins/Logs"));
+  std::filesystem::create_directories(dir.File("Twins/LOGS"));
   struct Case {
     const char* typed;
     const char* found;
@@ -61,10 +67,15 @@ TEST_F(Files, NamesResolveIgnoringCaseWhenExactlyOneEntryMatches) {
       {"GAMES/PIRATES/PIRATES0.SAV", "Games/Pirates/pirates0.sav"},
       {"SAVE.DAT", "SAVE.DAT"}, // the exact name wins over the other spelling
       {"Save.dat", "Save.dat"},
-      {"save.DAT", "save.DAT"},                     // ambiguous: refused, stays as typed
+      {"save.DAT", "SAVE.DAT"},                     // no lower-case twin: byte order
       {"games/NEW/FILE.SAV", "Games/NEW/FILE.SAV"}, // missing parts stay as typed
       {"./games//pirates/../PIRATES/", "Games/Pirates"},
       {"BACK\\SLASH", "back\\slash"}, // a backslash is part of the name
+      {"TWINS/MAPS", "Twins/MAPS"},   // exact
+      {"TWINS/Maps", "Twins/Maps"},
+      {"TWINS/MAPs", "Twins/maps"}, // the lower-case twin
+      {"TWINS/logs", "Twins/LOGS"}, // byte order: capitals first
+      {"twins/logS/../MAPS/x.sav", "Twins/MAPS/x.sav"},
   };
   for (const Case& c : cases) EXPECT_EQ(p.Resolve(c.typed), dir.File(c.found)) << c.typed;
   EXPECT_EQ(p.Resolve(dir.File("GAMES")), dir.File("Games"));

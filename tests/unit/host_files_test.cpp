@@ -226,7 +226,8 @@ TEST(HostFiles, TheNameSpelledExactlyIsTakenFirst) {
   Script s = Started();
   s.Check([] {
      EXPECT_EQ(Store().SlotCaptain[1], "Exact");
-     EXPECT_FALSE(Store().SlotUsed(2)) << "two spellings, neither exact: refused";
+     // Two spellings, neither exact nor in lower case: the first in byte order.
+     EXPECT_EQ(Store().SlotCaptain[2], "Neither");
    }).Key('1');
   Edit(s).Key('S').Key('X').Key(' ');
   RunToEnd(dir.Path(), s);

@@ -357,4 +357,24 @@ TEST_F(MainScreen, PathDialogKeepsOrChangesTheDirectory) {
   EXPECT_EQ(start, dir.Path() + "/");
 }
 
+// PATH types capitals: between `Games` and `games` it reaches the lower-case one, whichever
+// the directory lists first.
+TEST_F(MainScreen, PathReachesADirectoryBesideItsCaseTwin) {
+  for (const char* twin : {"Games", "games"}) std::filesystem::create_directory(dir.File(twin));
+  dir.Write("Games/" + SlotName(4), BuildSave(SmallGame("Amos Keel")));
+  dir.Write("games/" + SlotName(6), BuildSave(SmallGame("Diego Serra")));
+  ProgramRun r(dir.Path(), Started()
+                               .Key('P')
+                               .Keys("GAMES\r")
+                               .Check([&] {
+                                 EXPECT_EQ(Store().Path, dir.File("games/"));
+                                 EXPECT_TRUE(Store().SlotUsed(6));
+                                 EXPECT_FALSE(Store().SlotUsed(4));
+                               })
+                               .Key('X')
+                               .Key(' '));
+  run = &r;
+  EXPECT_EQ(r.Run(), 0);
+}
+
 } // namespace

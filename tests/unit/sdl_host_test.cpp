@@ -101,3 +101,21 @@ TEST(SdlHost, PresenterPlanFollowsTheEnvironment) {
     EXPECT_EQ(SdlHost::PlannedPresenterDescription(), c.expected);
   }
 }
+
+// What the editor remembers goes where the XDG base directories say; a relative
+// $XDG_STATE_HOME does not count.
+TEST(SdlHost, StateDirectoryFollowsTheXdgBaseDirectories) {
+  const struct {
+    const char *stateHome, *home, *directory;
+  } cases[] = {
+      {"/x/state", "/home/ann", "/x/state/quartermaster"},
+      {nullptr, "/home/ann", "/home/ann/.local/state/quartermaster"},
+      {"", "/home/ann", "/home/ann/.local/state/quartermaster"},
+      {"relative", "/home/ann", "/home/ann/.local/state/quartermaster"},
+      {nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv state("XDG_STATE_HOME", c.stateHome), home("HOME", c.home);
+    EXPECT_EQ(SdlHost().StateDirectory(), c.directory) << (c.stateHome ? c.stateHome : "unset");
+  }
+}

@@ -20,14 +20,28 @@ std::string Row(const Platform& p, int y) {
 TEST(StartUp, WithoutGraphicsShowsTheFailureScreenAndEndsOnAKey) {
   struct Case {
     int result;
+    const char* failure; // the host's reason
     const char* message;
-  } cases[] = {{-2, "This software requires VGA graphics."},
-               {-11, "Graphics error.  Program aborted."}};
+    const char* why; // the line after the key
+  } cases[] = {
+      {-2, "", "This software requires VGA graphics.",
+       "quartermaster: cannot open the window (no display)"},
+      {-2, "no display: DISPLAY is not set", "This software requires VGA graphics.",
+       "quartermaster: cannot open the window (no display: DISPLAY is not set)"},
+      {-11, "", "Graphics error.  Program aborted.", "quartermaster: cannot open the window"},
+  };
   for (const Case& c : cases) {
     GameDir dir;
     HeadlessOptions o;
     o.openResult = c.result;
-    ProgramRun r(dir.Path(), Script().Key('q'), o);
+    o.openFailure = c.failure;
+    ProgramRun* run = nullptr;
+    ProgramRun r(dir.Path(),
+                 Script()
+                     .Check([&] { EXPECT_EQ(Row(run->platform, 17), "") << "not before the key"; })
+                     .Key('q'),
+                 o);
+    run = &r;
     EXPECT_EQ(r.Run(), 0);
     EXPECT_TRUE(r.host.ScriptFinished()) << "one key read";
     std::string stars;
@@ -38,6 +52,11 @@ TEST(StartUp, WithoutGraphicsShowsTheFailureScreenAndEndsOnAKey) {
     EXPECT_EQ(Row(r.platform, 14), "Press a key ....");
     EXPECT_EQ(r.platform.CharAt(17, 14), ' ') << "ends in a blank";
     EXPECT_EQ(Row(r.platform, 16), stars);
+    EXPECT_EQ(Row(r.platform, 17), c.why);
+    EXPECT_EQ(r.platform.ColorAt(1, 17), 7);
+    // The terminal's cursor is left at the start of the next line, for the shell's prompt.
+    const std::string& out = r.host.TermOutput();
+    EXPECT_EQ(out.substr(out.size() - 11), "\x1b[18;1H\x1b[0m");
     EXPECT_EQ(r.platform.ColorAt(1, 10), 12);
     EXPECT_EQ(r.platform.ColorAt(1, 12), 7);
     EXPECT_EQ(r.platform.ColorAt(39, 16), 12);

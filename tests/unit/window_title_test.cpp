@@ -2,6 +2,7 @@
 // one of them changes.
 #include <gtest/gtest.h>
 
+#include "platform/sdl/x11_window.h"
 #include "shell/window_title.h"
 #include "support/program_run.h"
 #include "support/saves.h"
@@ -44,6 +45,21 @@ TEST(WindowTitle, ChangesOnlyWhenTheCaptainOrTheChangesDo) {
   const std::string ned = "Quartermaster \u2014 Ned Colder";
   EXPECT_EQ(r.host.Titles(),
             (std::vector<std::string>{ned, ned + " *", ned, "Quartermaster \u2014 Isa Marin"}));
+}
+
+// WM_NAME holds ISO 8859-1: what it cannot hold becomes "?", a dash "-", and a broken UTF-8
+// sequence never swallows the characters after it.
+TEST(WindowTitle, WmNameTakesTheTitleInLatin1) {
+  const struct {
+    std::string utf8, latin1;
+  } cases[] = {
+      {"Quartermaster \u2014 Kidd *", "Quartermaster - Kidd *"},
+      {"Jos\u00e9 \u00c4\u00df\u00ff", "Jos\xe9 \xc4\xdf\xff"},
+      {"\u263a\u2593 \U0001f600 \u0080", "?? ? ?"},
+      {"a\xe2\x80 b\xff c\x80", "a? b? c?"},
+      {"end\xc3", "end?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Latin1Title(c.utf8), c.latin1) << c.utf8;
 }
 
 } // namespace

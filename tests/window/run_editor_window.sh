@@ -1,7 +1,7 @@
 #!/bin/bash
 # The editor itself on a real window under Xvfb: its title, icon and scale, one close that
-# leaves from the opening screen, SIGTERM that stops it there, and the plain line it writes
-# without a display. Usage: run_editor_window.sh QUARTERMASTER MAKE_DEMO SEND_WM_DELETE WORKDIR
+# leaves from the opening screen, SIGTERM that stops it there, the plain line it writes
+# without a display, and the title as desktops read it in two locales. Usage: run_editor_window.sh QUARTERMASTER MAKE_DEMO SEND_WM_DELETE WORKDIR
 set -u
 editor=$1
 make_demo=$2
@@ -89,4 +89,42 @@ sleep 0.3
 ended_within 5 || fail "one close did not end the editor"
 [ "$rc" = 0 ] || fail "exit code $rc after the close"
 [ "$(sums)" = "$before" ] || fail "a game file changed"
+# The title as desktops read it (_NET_WM_NAME, UTF-8) and WM_NAME (ISO 8859-1), in the C
+# locale and in a UTF-8 one: after a load, after an edit and after the save.
+hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
+property() { xprop -id "$wid" -notype -f "$1" 8x "$1" | sed 's/^[^=]*= //; s/0x//g; s/, //g'; }
+# Waits at most five seconds for both names to read `utf8` and `latin1`.
+titled() {
+  local step=$1 utf8 latin1 i
+  utf8=$(hex "$2")
+  latin1=$(hex "$3")
+  for ((i = 0; i < 100; ++i)); do
+    [ "$(property _NET_WM_NAME)" = "$utf8" ] && [ "$(property WM_NAME)" = "$latin1" ] && return 0
+    sleep 0.05
+  done
+  fail "$locale, $step: _NET_WM_NAME $(property _NET_WM_NAME), WM_NAME $(property WM_NAME)"
+}
+press() { xdotool key --window "$wid" "$@"; }
+dash=$'\xe2\x80\x94'
+for locale in C C.UTF-8; do
+  rm -rf "$work/demo" && "$make_demo" "$work/demo" >/dev/null || fail "make_demo failed"
+  saved=$(md5sum <"$work/demo/PIRATES1.SAV")
+  LC_ALL=$locale start --scale 1
+  titled "opening" Quartermaster Quartermaster
+  press space
+  press 1
+  titled "loaded" "Quartermaster $dash Isa Marin" "Quartermaster - Isa Marin"
+  press a
+  sleep 0.3
+  # The right arrow of "Men:" on the alter screen raises the men.
+  xdotool mousemove --window "$wid" 188 140 mousedown 1 sleep 0.1 mouseup 1
+  titled "modified" "Quartermaster $dash Isa Marin *" "Quartermaster - Isa Marin *"
+  press x
+  press s
+  titled "saved" "Quartermaster $dash Isa Marin" "Quartermaster - Isa Marin"
+  [ "$(md5sum <"$work/demo/PIRATES1.SAV")" = "$saved" ] && fail "$locale: the save wrote nothing"
+  "$close_bin" "$wid" || fail "could not send WM_DELETE_WINDOW"
+  ended_within 5 || fail "$locale: one close did not end the saved game's editor"
+  [ "$rc" = 0 ] || fail "$locale: exit code $rc after the close"
+done
 echo "editor window test passed"

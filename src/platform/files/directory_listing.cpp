@@ -104,12 +104,29 @@ bool ListDirectory(SysCalls& sys, const std::string& dir, std::vector<DirEntry>&
   return ok;
 }
 
+namespace {
+
+bool InLowerCase(std::string_view name) {
+  for (char c : name)
+    if (c >= 'A' && c <= 'Z') return false;
+  return true;
+}
+
+// Of twins that differ only in case: the one in lower case, else the first in byte order. The
+// same entry every time, in whatever order the file system lists them.
+bool Preferred(std::string_view a, std::string_view b) {
+  if (InLowerCase(a) != InLowerCase(b)) return InLowerCase(a);
+  return a < b;
+}
+
+} // namespace
+
 const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view name) {
   const DirEntry* found = nullptr;
-  int matches = 0;
   for (const DirEntry& e : entries) {
     if (e.name == name) return &e;
-    if (SameIgnoringAsciiCase(e.name, name) && ++matches == 1) found = &e;
+    if (SameIgnoringAsciiCase(e.name, name) && (found == nullptr || Preferred(e.name, found->name)))
+      found = &e;
   }
-  return matches == 1 ? found : nullptr;
+  return found;
 }

@@ -24,8 +24,8 @@ bool ListOpenDirectory(SysCalls& sys, int fd, std::vector<DirEntry>& entries);
 
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
 
-// The entry `name` stands for: the one spelled exactly, else the only one that matches it
-// ignoring ASCII case; none when nothing matches or several match and none exactly.
+// The entry `name` stands for: the one spelled exactly, else of those that match it ignoring
+// ASCII case the one in lower case, else the first in byte order; none when nothing matches.
 const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view name);
 
 // The directory part of an absolute path ("/" for a file in the root) and its last component.

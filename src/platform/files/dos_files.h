@@ -92,8 +92,15 @@ public:
   SaveTrouble LastSaveTrouble() const { return lastSave_.trouble; }
   const SaveResult& LastSave() const { return lastSave_; }
 
+  // The game directory kept by RememberDirectory, in this run or an earlier one; empty when
+  // none is kept, or the host keeps nothing (see Host::StateDirectory).
+  std::string RememberedDirectory();
+  // Keeps `dir` (in the host's form) for later runs, in the host's state directory; writes
+  // only when it is not what is kept already. A failure only means it is not kept.
+  void RememberDirectory(std::string_view dir);
+
   // The host path a DOS-style name resolves to (relative names against the current
-  // directory, each component matched case-insensitively when there is exactly one match).
+  // directory, each component matched case-insensitively as ResolveDosPath says).
   std::string Resolve(std::string_view name);
 
 private:
@@ -124,6 +131,8 @@ private:
   OpenHandles handles_;
   SafeSaver saver_;
   SaveResult lastSave_;
+  std::string remembered_; // what the state directory keeps, once read
+  bool rememberedRead_ = false;
 
   // The scan's directory, its listing and the read-ahead of the one file open in it.
   bool scanning_ = false, listed_ = false, listedOk_ = false, cleaned_ = false;

@@ -95,6 +95,9 @@ int FailingSysCalls::UnlinkAt(int dir, const char* name) {
 std::string FailingSysCalls::ReadLinkAt(int dir, const char* name) {
   return Fails("readlink") ? std::string() : host_.ReadLinkAt(dir, name);
 }
+int FailingSysCalls::Mkdir(const char* path, mode_t mode) {
+  return Fails("mkdir") ? -1 : host_.Mkdir(path, mode);
+}
 ssize_t FailingSysCalls::GetDents(int fd, void* buffer, size_t count) {
   return Fails("getdents") ? -1 : host_.GetDents(fd, buffer, count);
 }

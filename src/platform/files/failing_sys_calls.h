@@ -23,7 +23,7 @@
 // Names are those of the SysCalls functions in lower case, without "At": "open", "openat",
 // "read", "write", "pwrite", "fstat", "stat", "lstat", "fstatat", "fsync", "ftruncate",
 // "fchmod", "fchown", "rename", "link", "unlink", "readlink", "getdents", "access", "realpath",
-// "flock", "listxattrs", "getxattr", "setxattr", "removexattr", "getflags", "close".
+// "mkdir", "flock", "listxattrs", "getxattr", "setxattr", "removexattr", "getflags", "close".
 class FailingSysCalls : public SysCalls {
 public:
   enum class Fault { Once, Stop, Short };
@@ -53,6 +53,7 @@ public:
   int LinkAt(int fromDir, const char* from, int toDir, const char* to) override;
   int UnlinkAt(int dir, const char* name) override;
   std::string ReadLinkAt(int dir, const char* name) override;
+  int Mkdir(const char* path, mode_t mode) override;
   ssize_t GetDents(int fd, void* buffer, size_t count) override;
   int AccessAt(int dir, const char* name, int mode) override;
   std::string RealPath(const char* path) override;

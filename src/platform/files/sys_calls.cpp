@@ -53,6 +53,7 @@ std::string HostSysCalls::ReadLinkAt(int dir, const char* name) {
     buffer.resize(buffer.size() * 2);
   }
 }
+int HostSysCalls::Mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
 ssize_t HostSysCalls::GetDents(int fd, void* buffer, size_t count) {
   return ::getdents64(fd, buffer, count);
 }

@@ -34,6 +34,7 @@ public:
   virtual int UnlinkAt(int dir, const char* name) = 0;
   // The text of the link `name`.
   virtual std::string ReadLinkAt(int dir, const char* name) = 0;
+  virtual int Mkdir(const char* path, mode_t mode) = 0;
   // getdents64: directory entries of the directory open at `fd`, 0 at the end.
   virtual ssize_t GetDents(int fd, void* buffer, size_t count) = 0;
   // faccessat with the effective ids; `dir` may be AT_FDCWD.
@@ -74,6 +75,7 @@ public:
   int LinkAt(int fromDir, const char* from, int toDir, const char* to) override;
   int UnlinkAt(int dir, const char* name) override;
   std::string ReadLinkAt(int dir, const char* name) override;
+  int Mkdir(const char* path, mode_t mode) override;
   ssize_t GetDents(int fd, void* buffer, size_t count) override;
   int AccessAt(int dir, const char* name, int mode) override;
   std::string RealPath(const char* path) override;

@@ -25,6 +25,8 @@ struct HeadlessOptions {
   int64_t dryLimit = 30'000;              // virtual ms a run may go on after the script ends
   bool interactiveTerm = true;            // standard output is a terminal
   int64_t timeLimit = -1;                 // virtual ms a whole run may take; -1 for no cap
+  std::string openFailure;                // why OpenWindow failed, as a host would say
+  std::string stateDirectory;             // where the program remembers; empty for nowhere
 };
 
 // A host with no window: a virtual clock that moves only while the program waits, scripted
@@ -45,6 +47,10 @@ public:
   bool TermIsInteractive() override { return options_.interactiveTerm; }
   void ErrorLine(std::string_view line) override { errorLines_.emplace_back(line); }
   void SetTitle(std::string_view title) override { titles_.emplace_back(title); }
+  std::string StateDirectory() const override { return options_.stateDirectory; }
+  std::string WindowFailure() const override {
+    return options_.openResult == 0 ? std::string() : options_.openFailure;
+  }
 
   // Inspection.
   const Framebuffer& Screen() const { return *screen_; }

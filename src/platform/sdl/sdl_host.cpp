@@ -18,6 +18,7 @@
 #include "sdl_cursor.h"
 #include "sdl_present.h"
 #include "window_map.h"
+#include "x11_window.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ constexpr int W = Framebuffer::Width, H = Framebuffer::Height;
 
 // Error codes of OpenWindow besides -2 (no graphics hardware).
 constexpr int NoWindow = -11, NoRenderer = -12;
+
+// How long after opening the window a frame the window manager puts on still chooses the
+// first scale again.
+constexpr int64_t FrameWaitMs = 3000;
 
 // The longest single sleep; longer waits loop, so a far deadline cannot overflow SDL's int and
 // a stop signal is seen within a quarter of a second.
@@ -72,6 +77,14 @@ bool NoDisplayNamed() {
     if (const char* v = std::getenv(name); v != nullptr && *v != 0) return false;
   const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   return driver == nullptr || *driver == 0;
+}
+
+// Why SDL ended on a driver that shows nothing: the display named could not be reached.
+std::string UnreachedDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v != nullptr && *v != 0)
+      return std::string("no display: cannot reach ") + name + "=" + v;
+  return "no display: SDL found only a driver that shows nothing";
 }
 
 // Forwards input to the platform and notes whether any arrived during this wait.
@@ -130,6 +143,7 @@ SDL_Surface* IconSurface() {
 struct SdlHost::Window {
   WindowOptions options;
   std::string title = "Quartermaster";
+  std::string failure; // why the last OpenWindow failed
   const Framebuffer* screen = nullptr;
   const PointerState* pointer = nullptr;
   SteadyClock::time_point start;
@@ -143,6 +157,17 @@ struct SdlHost::Window {
   KeyTranslator keys;
   int buttonsHeld = 0;
   bool overPicture = false;
+
+  // The first scale, chosen again once the window manager's frame is known, until this time;
+  // for a window that opened full screen, when it first leaves it.
+  int scale = 1;
+  int64_t fitUntil = -1;
+  bool fitOnLeaving = false;
+  // Without a window manager nobody makes the window full screen: the window covers the
+  // display itself, and goes back to `windowed`.
+  bool managed = true;
+  bool ownFullScreen = false;
+  SDL_Rect windowed{};
 
   // What the window shows now.
   bool stale = true; // exposed, resized or never drawn
@@ -185,9 +210,70 @@ struct SdlHost::Window {
     return p;
   }
 
-  void ToggleFullScreen() {
-    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // SDL hands an X server the title in the locale's encoding: outside a UTF-8 locale it
+  // garbles WM_NAME and leaves _NET_WM_NAME, which desktops show, as it was. Both are set
+  // again as the conventions define them.
+  void ShowTitle() {
+    SDL_SetWindowTitle(window, title.c_str());
+    SetX11Title(window, title);
+  }
+
+  bool FullScreen() const {
+    if (!managed) return ownFullScreen;
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+
+  void SetFullScreen(bool on) {
+    fitUntil = on || !fitOnLeaving ? -1 : Millis() + FrameWaitMs;
+    if (!on) fitOnLeaving = false;
+    stale = true;
+    if (managed) {
+      SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      return;
+    }
+    if (on == ownFullScreen) return;
+    ownFullScreen = on;
+    if (on) {
+      SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+      SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+      SDL_Rect display{0, 0, W, H};
+      SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display);
+      SDL_SetWindowPosition(window, display.x, display.y);
+      SDL_SetWindowSize(window, display.w, display.h);
+    } else {
+      SDL_SetWindowSize(window, windowed.w, windowed.h);
+      SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+  }
+
+  void ToggleFullScreen() { SetFullScreen(!FullScreen()); }
+
+  // The window manager puts its frame on after the window is shown, and says how large it is
+  // only then: once it has, the first scale is chosen again, so that window and frame fit the
+  // usable area. A window the user or the manager has sized meanwhile keeps its size.
+  void FitToFrame() {
+    if (fitUntil < 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool known = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+                 top + left + bottom + right > 0;
+    if (!known) {
+      if (Millis() > fitUntil) fitUntil = -1;
+      return;
+    }
+    fitUntil = -1;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_Rect usable{0, 0, W, H};
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (width != W * scale || height != H * scale ||
+        SDL_GetDisplayUsableBounds(display, &usable) != 0)
+      return;
+    int fits = FirstWindowScale(usable.w, usable.h, left + right, top + bottom);
+    if (fits >= scale) return;
+    scale = fits;
+    SDL_SetWindowSize(window, W * scale, H * scale);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     stale = true;
   }
 
@@ -214,6 +300,7 @@ struct SdlHost::Window {
       break;
     case SDL_MOUSEBUTTONUP: buttonsHeld &= ~ButtonBit(e.button.button); break;
     case SDL_WINDOWEVENT:
+      FitToFrame();
       switch (e.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateView(); [[fallthrough]];
@@ -257,6 +344,9 @@ struct SdlHost::Window {
     buttonsHeld = 0;
     overPicture = false;
     stale = true;
+    fitUntil = -1;
+    fitOnLeaving = false;
+    ownFullScreen = false;
   }
 };
 
@@ -283,9 +373,18 @@ void SdlHost::Attach(const Framebuffer& screen, const PointerState& pointer) {
 int SdlHost::OpenWindow() {
   Window& w = *window_;
   if (w.window) return 0;
+  w.failure.clear();
   if (w.screen == nullptr || w.pointer == nullptr) return NoWindow;
-  if (NoDisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -2;
+  if (NoDisplayNamed()) {
+    w.failure = "no display: DISPLAY is not set";
+    return -2;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    w.failure = std::string("no display: ") + SDL_GetError();
+    return -2;
+  }
   if (InvisibleDriverNobodyAskedFor()) {
+    w.failure = UnreachedDisplay();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return -2;
   }
@@ -293,32 +392,32 @@ int SdlHost::OpenWindow() {
   // The scale asked for, or the largest whole-number scale that fits the desktop.
   SDL_Rect usable{0, 0, W, H};
   bool fitting = w.options.scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0;
-  int scale = fitting ? FirstWindowScale(usable.w, usable.h, 0, 0) : std::max(1, w.options.scale);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (w.options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w.scale = fitting ? FirstWindowScale(usable.w, usable.h, 0, 0) : std::max(1, w.options.scale);
+  // Hidden until it is known who makes it full screen.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   w.window = SDL_CreateWindow(w.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(0), W * scale, H * scale, flags);
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(0), W * w.scale, H * w.scale, flags);
   if (w.window == nullptr) {
+    w.failure = std::string("no window: ") + SDL_GetError();
     w.Close();
     return NoWindow;
   }
   SDL_SetWindowMinimumSize(w.window, W, H);
+  w.ShowTitle();
   if (SDL_Surface* icon = IconSurface()) {
     SDL_SetWindowIcon(w.window, icon);
     SDL_FreeSurface(icon);
   }
-  // The decorations are known only once the window is shown: shrink to fit them.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (fitting && !w.options.fullScreen &&
-      SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) == 0) {
-    int fits = FirstWindowScale(usable.w, usable.h, left + right, top + bottom);
-    if (fits < scale) {
-      SDL_SetWindowSize(w.window, W * fits, H * fits);
-      SDL_SetWindowPosition(w.window, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                            SDL_WINDOWPOS_CENTERED_DISPLAY(0));
-    }
+  w.managed = HasWindowManager(w.window);
+  if (w.options.fullScreen) w.SetFullScreen(true);
+  SDL_ShowWindow(w.window);
+  if (fitting && !w.options.fullScreen) {
+    w.fitUntil = w.Millis() + FrameWaitMs;
+    w.FitToFrame();
   }
+  w.fitOnLeaving = fitting && w.options.fullScreen;
   if (!w.presenter.Open(w.window)) {
+    w.failure = std::string("no renderer: ") + SDL_GetError();
     w.Close();
     return NoRenderer;
   }
@@ -372,6 +471,7 @@ void SdlHost::Wait(int64_t deadline, InputSink& sink) {
       sink.SignalReceived(signal);
       return;
     }
+    w.FitToFrame();
     w.PresentIfChanged();
     if (noting.delivered && noting.InputPending()) return;
     int64_t now = w.Millis();
@@ -404,7 +504,18 @@ void SdlHost::ErrorLine(std::string_view line) { PosixTerminal::ErrorLine(line);
 
 void SdlHost::SetTitle(std::string_view title) {
   window_->title.assign(title);
-  if (window_->window) SDL_SetWindowTitle(window_->window, window_->title.c_str());
+  if (window_->window) window_->ShowTitle();
+}
+
+std::string SdlHost::WindowFailure() const { return window_->failure; }
+
+// As the XDG base directories say: a relative $XDG_STATE_HOME is to be ignored.
+std::string SdlHost::StateDirectory() const {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/')
+    return std::string(state) + "/quartermaster";
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+    return std::string(home) + "/.local/state/quartermaster";
+  return {};
 }
 
 int64_t SdlHost::Presents() const { return window_->presents; }

@@ -34,6 +34,9 @@ public:
   bool TermIsInteractive() override;
   void ErrorLine(std::string_view line) override;
   void SetTitle(std::string_view title) override;
+  std::string WindowFailure() const override;
+  // $XDG_STATE_HOME/quartermaster, or ~/.local/state/quartermaster where that is not set.
+  std::string StateDirectory() const override;
 
   // How the window presents and why, for --version and --verbose: "window surface (no GPU
   // render node)" or "GPU renderer opengl (...)". The choice of the window open now or last

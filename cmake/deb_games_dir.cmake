@@ -1,0 +1,8 @@
+# Run by CPack before it builds the Debian package: Debian keeps the programs of its games
+# section in /usr/games, where `cmake --install` puts them in bin/.
+set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr")
+if(EXISTS "${staged}/bin/quartermaster")
+  file(MAKE_DIRECTORY "${staged}/games")
+  file(RENAME "${staged}/bin/quartermaster" "${staged}/games/quartermaster")
+  file(REMOVE_RECURSE "${staged}/bin")
+endif()

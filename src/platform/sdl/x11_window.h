@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct SDL_Window;
+
+// What SDL leaves undone on an X server: the title outside a UTF-8 locale, and full screen
+// where no window manager runs. Without X11 at build time, or on another video driver, the
+// calls do nothing and say so.
+
+// The title in ISO 8859-1, as WM_NAME of type STRING holds it: a dash becomes "-", any other
+// character outside the set "?".
+std::string Latin1Title(std::string_view utf8);
+
+// Sets the window's title as the window system's conventions define it, in any locale:
+// _NET_WM_NAME, which desktops show, in UTF-8, and WM_NAME in ISO 8859-1. False when the
+// window is no X11 window.
+bool SetX11Title(SDL_Window* window, std::string_view utf8);
+
+// False when the window is an X11 window and no window manager that follows the EWMH
+// conventions runs: nobody then makes a window full screen on request.
+bool HasWindowManager(SDL_Window* window);
