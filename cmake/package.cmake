@@ -14,8 +14,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the saved games of Pirates! Go
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quartermaster shows and edits the saved games of the game Pirates! Gold in
 the game's directory: the captain's record, the ships, the cargo, the towns,
 the map, the captain's log and the hall of fame. It works in a 640 x 480
-window of 16 colours with the mouse and the keyboard, as the game's DOS-era
-editor did, and saves safely, keeping a backup of the first save.")
+window of 16 colours with the mouse and the keyboard, as a DOS-era editor for
+the game did, and saves safely, keeping a backup of the first save.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_games_dir.cmake)
