@@ -27,7 +27,12 @@ int HostSysCalls::Rename(const char* from, const char* to) { return ::rename(fro
 int HostSysCalls::Link(const char* from, const char* to) { return ::link(from, to); }
 int HostSysCalls::Unlink(const char* path) { return ::unlink(path); }
 ssize_t HostSysCalls::GetDents(int fd, void* buffer, size_t count) {
+#ifdef __EMSCRIPTEN__
+  // The web toolchain declares it with its own record, laid out as the kernel's is.
+  return ::getdents64(fd, static_cast<struct dirent*>(buffer), count);
+#else
   return ::getdents64(fd, buffer, count);
+#endif
 }
 int HostSysCalls::Access(const char* path, int mode) {
   return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
