@@ -5,13 +5,14 @@ ASAN := $(BUILD)/asan
 GENERATOR := -G Ninja
 
 .PHONY: run test pictures deps-run deps-test deps-bench build build-run asan bench clean fuzz fuzz-coverage
+.PHONY: web web-serve bench-web
 
 # Running needs only the compiler, CMake, SDL2 and libpng: no test tools, no GoogleTest.
 run: build-run
 	$(BUILD)/make_demo $(BUILD)/demo
 	cd $(BUILD)/demo && ../quartermaster
 
-test: build asan
+test: build asan web
 	cd $(BUILD) && ctest --output-on-failure -j4
 	cd $(ASAN) && ctest --output-on-failure -j4
 
@@ -33,6 +34,22 @@ build: deps-test
 asan: deps-test
 	cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_WINDOW_TESTS=OFF
 	cmake --build $(ASAN)
+
+# The editor as a web page in build/web/: index.html with its .js and .wasm, and the one-file
+# quartermaster.html. Debian's emscripten finds its own JavaScript packages through NODE_PATH.
+WEB := $(BUILD)/web
+WEB_PORT ?= 8000
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+web: deps-test
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(BUILD)/web-cmake $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+	  -DQM_WEB_OUTPUT=$(CURDIR)/$(WEB)
+	$(EMSCRIPTEN_ENV) cmake --build $(BUILD)/web-cmake
+
+# The page is static files: any web server will do. This one listens on this machine only.
+web-serve: web
+	@echo "The editor's page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB) $(WEB_PORT)
 
 # The screens as the replay tool draws them from a fresh demo game, and the whole font.
 # The demo game sits in a directory of our own name, so the pictures show no checkout's path.

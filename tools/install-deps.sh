@@ -6,7 +6,7 @@ set -eu
 
 run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev"
 test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev libxfixes-dev \
-numlockx desktop-file-utils"
+numlockx desktop-file-utils emscripten chromium python3-websocket"
 # The bench drives the programs through XTest, sees their frames through Damage and counts
 # file-system calls with strace.
 bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace"

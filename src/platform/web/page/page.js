@@ -24,7 +24,10 @@
 
   function $(id) { return document.getElementById(id); }
 
-  function say(text) { $('message').textContent = text; }
+  function say(text) {
+    $('message').textContent = text;
+    notify();
+  }
 
   function notify() {
     var still = [];
@@ -68,7 +71,8 @@
 
   // ---- Files in ----
 
-  function readAll(entry) {
+  // The entries of a dropped folder; one the browser will not read is noted in `refused`.
+  function readAll(entry, refused) {
     return new Promise(function (resolve) {
       var reader = entry.createReader(), all = [];
       (function more() {
@@ -76,7 +80,10 @@
           if (batch.length === 0) return resolve(all);
           all = all.concat(Array.from(batch));
           more();
-        }, function () { resolve(all); });
+        }, function () {
+          refused.push(entry.name);
+          resolve(all);
+        });
       })();
     });
   }
@@ -85,14 +92,15 @@
     return new Promise(function (resolve) { entry.file(resolve, function () { resolve(null); }); });
   }
 
-  // Every file under the dropped entries, with its path below the drop.
-  async function walk(entries, prefix, out) {
+  // Every file under the dropped entries, with its path below the drop. A dropped file comes
+  // as the item's own file, which pages opened from the disk can read where entry.file fails.
+  async function walk(entries, prefix, out, refused) {
     for (var i = 0; i < entries.length; ++i) {
       var e = entries[i];
       if (e.isDirectory) {
-        await walk(await readAll(e), prefix + e.name + '/', out);
+        await walk(await readAll(e, refused), prefix + e.name + '/', out, refused);
       } else if (e.isFile) {
-        var f = await fileOf(e);
+        var f = e.dropped || await fileOf(e);
         if (f) out.push({path: prefix + e.name, file: f});
       }
     }
@@ -103,12 +111,21 @@
   function dropped(transfer) {
     var items = transfer.items ? Array.from(transfer.items) : [];
     var entries = items.map(function (i) {
-      return i.kind === 'file' && i.webkitGetAsEntry ? i.webkitGetAsEntry() : null;
+      var e = i.kind === 'file' && i.webkitGetAsEntry ? i.webkitGetAsEntry() : null;
+      if (e && e.isFile) e.dropped = i.getAsFile();
+      return e;
     });
     if (entries.length > 0 && entries.every(Boolean)) {
-      var folder = entries.length === 1 && entries[0].isDirectory ? entries[0].name : null;
-      return walk(entries, '', []).then(function (files) {
-        return {files: files, folder: folder};
+      // One folder is the game directory itself; anything else goes into one of our own.
+      var refused = [];
+      if (entries.length === 1 && entries[0].isDirectory) {
+        var folder = entries[0];
+        return readAll(folder, refused).then(function (inside) {
+          return walk(inside, '', [], refused);
+        }).then(function (files) { return {files: files, folder: folder.name, refused: refused}; });
+      }
+      return walk(entries, '', [], refused).then(function (files) {
+        return {files: files, folder: null, refused: refused};
       });
     }
     var files = Array.from(transfer.files || []).map(function (f) { return {path: f.name, file: f}; });
@@ -135,12 +152,21 @@
 
   // The game's files of a drop, read; or a message saying why there are none.
   async function take(drop, how) {
+    var refused = drop.refused || [];
+    if (drop.files.length === 0 && refused.length > 0) {
+      say('The browser would not let this page read the folder ' + refused[0] + ': drop the ' +
+          'files themselves, or open them with the button above.');
+      return null;
+    }
     if (drop.files.length === 0) {
       say(how === 'drop' ? 'Nothing came with that drop: drop the game\'s files (' + Names +
           ') or their folder.' : '');
       return null;
     }
-    var notes = [], game = [];
+    var notes = refused.map(function (name) {
+      return 'The browser would not let this page read the folder ' + name + '.';
+    });
+    var game = [];
     drop.files.forEach(function (f) {
       if (!GameFile.test(baseName(f.path))) return;
       if (f.file.size > LargestFile) {
