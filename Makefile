@@ -5,7 +5,7 @@ ASAN := $(BUILD)/asan
 GENERATOR := -G Ninja
 
 .PHONY: run test pictures deps-run deps-test deps-bench build build-run asan bench clean fuzz fuzz-coverage
-.PHONY: web web-serve bench-web
+.PHONY: web web-serve bench-web web-picture
 
 # Running needs only the compiler, CMake, SDL2 and libpng: no test tools, no GoogleTest.
 run: build-run
@@ -101,6 +101,10 @@ bench: deps-bench build-run
 
 deps-bench:
 	@sh tools/install-deps.sh bench
+
+# The web page beside the least emscripten page, in headless chromium; it reports only.
+bench-web: web build-run
+	/usr/bin/python3 tools/bench/web/web_bench.py $(WEB) $(BUILD)/web-cmake/floor $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -18,7 +18,7 @@
     game: null,         // the files in memory: {root, start}
     waiting: null,      // a game dropped while the editor ran, opened when it has closed
     saved: new Map(),   // path -> {name, url, downloaded, row}
-    state: {presents: 0, inputs: 0, pending: false, runs: 0, ended: 0, code: -1},
+    state: {presents: 0, inputs: 0, pending: false, at: 0, runs: 0, ended: 0, code: -1},
     watchers: [],
   };
 
@@ -353,6 +353,7 @@
       page.state.presents = presents;
       page.state.inputs = inputs;
       page.state.pending = pending;
+      page.state.at = performance.now();
       notify();
     },
   };
@@ -364,6 +365,7 @@
       renamed(to);
     };
     page.ready = true;
+    page.state.readyAt = performance.now();
     run();
     notify();
   };
@@ -410,6 +412,7 @@
     });
     document.addEventListener('drop', function (e) {
       e.preventDefault();
+      page.state.droppedAt = performance.now();
       depth = 0;
       document.body.classList.remove('dragging');
       arrive(dropped(e.dataTransfer), 'drop');
