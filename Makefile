@@ -102,6 +102,10 @@ bench: deps-bench build-run
 deps-bench:
 	@sh tools/install-deps.sh bench
 
+# The README's picture of the web page with the demo game loaded, from headless chromium.
+web-picture: web build-run
+	/usr/bin/python3 tools/web_picture.py docs/web-page.png $(WEB) $(BUILD)
+
 # The web page beside the least emscripten page, in headless chromium; it reports only.
 bench-web: web build-run
 	/usr/bin/python3 tools/bench/web/web_bench.py $(WEB) $(BUILD)/web-cmake/floor $(BUILD)

@@ -55,7 +55,7 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """One headless chromium with a fresh profile, and one page in it."""
 
-    def __init__(self, width=1400, height=1100):
+    def __init__(self, width=1400, height=1200):
         self.profile = tempfile.mkdtemp(prefix='qm-chromium-')
         self.downloads = os.path.join(self.profile, 'downloads')
         os.mkdir(self.downloads)

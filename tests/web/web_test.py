@@ -8,9 +8,11 @@ keeps its pictures and saved files; the page in the browser gets the same files 
 presses and keys, and must show the same pictures pixel for pixel and download the same bytes.
 Exit status 77 (skipped) when the web page or the browser is not there.
 """
+import base64
 import glob
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -136,8 +138,26 @@ def screens(case):
     page = case.page(case.at_game())
     page.drop(files_of(drop))
     page.wait_running()
-    run_script(page, parse_script(script), pictures)
+    cursors = {}
+
+    def shot(name, result):
+        check(result['count'] == 0, '%s: %d pixels differ, the first at (%d, %d)' %
+              (name, result['count'], result['x'], result['y']))
+        cursors[name] = case.browser.evaluate(
+            'getComputedStyle(document.getElementById("screen")).cursor')
+    run_script(page, parse_script(script), pictures, on_shot=shot)
     page.wait_ended(1)
+
+    # The editor's pointer is the canvas's cursor, at the canvas's scale, and none while the
+    # editor hides it.
+    hidden = [name for name, c in cursors.items() if c == 'none']
+    check(hidden == ['opening.png', 'fame.png', 'credits.png'], 'no cursor on %s' % hidden)
+    for name, c in cursors.items():
+        if c != 'none':
+            check(c.startswith('url("data:image/png;base64,'), '%s: the cursor is %s' %
+                  (name, c[:40]))
+            size = struct.unpack('>II', base64.b64decode(c[27:27 + 32])[16:24])
+            check(size == (2 * 11, 2 * 18), '%s: the cursor is %dx%d' % ((name,) + size))
 
     # SAVE and the YES of the question each offer the file; the backup is never offered.
     saves = case.downloads(2)

@@ -70,19 +70,20 @@ EM_JS(void, qm_set_cursor, (const uint8_t* rgba, int width, int height, double r
 });
 
 // Sleeps until the time is up or qm_wake is called; the rest of the page runs meanwhile.
-EM_ASYNC_JS(void, qm_sleep, (double ms), {
-  await new Promise(function(resolve) {
+EM_JS(void, qm_sleep, (double ms), {
+  Asyncify.handleSleep(function(wakeUp) {
     var timer = setTimeout(wake, ms);
     function wake() {
       clearTimeout(timer);
       Module.qmWake = null;
-      resolve();
+      wakeUp();
     }
-    Module.qmWake = wake;
+    // Called from an event's callback, which runs in the program: wake it after that returns.
+    Module.qmWake = function() { Promise.resolve().then(wake); Module.qmWake = null; };
   });
 });
 
-// Ends the sleep once the callback that calls it has returned (the promise resolves later).
+// Ends the sleep once the callback that calls it has returned.
 EM_JS(void, qm_wake, (), {
   if (Module.qmWake) Module.qmWake();
 });

@@ -313,8 +313,9 @@
     }
     entry.url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
     var row = entry.row;
-    row.textContent = entry.name + ' (' + to.slice(page.game.root.length + 1) + '), saved at ' +
-        new Date().toLocaleTimeString() + ': ';
+    var where = to.slice(page.game.root.length + 1);
+    row.textContent = (where === entry.name ? where : entry.name + ' (' + where + ')') +
+        ', saved at ' + new Date().toLocaleTimeString() + ': ';
     var link = document.createElement('a');
     link.href = entry.url;
     link.download = entry.name;
