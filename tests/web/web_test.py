@@ -197,8 +197,11 @@ def drops(case):
     page.key('enter')
     same_picture(page, pictures, 'main.png')
 
-    # Without a directory named, a folder keeps its name and loose files get one of their own.
+    # Without a directory named, a folder keeps its name and loose files get one of their own;
+    # a folder named like one of the page's own directories goes inside that one.
+    dev = case.copy(folder, 'other/dev')
     for how, where, expected in (('drop', [folder], '/pirates'),
+                                 ('drop', [dev], '/PIRATES/dev'),
                                  ('drop', files_of(folder), '/PIRATES'),
                                  ('pick', files_of(folder), '/PIRATES'),
                                  ('pick folder', [folder], '/pirates')):

@@ -18,6 +18,7 @@
     game: null,         // the files in memory: {root, start}
     waiting: null,      // a game dropped while the editor ran, opened when it has closed
     saved: new Map(),   // path -> {name, url, downloaded, row}
+    reserved: [],       // the directories the file system starts with
     state: {presents: 0, inputs: 0, pending: false, at: 0, runs: 0, ended: 0, code: -1},
     watchers: [],
   };
@@ -196,7 +197,11 @@
       say(notes.join(' '));
       return null;
     }
-    var root = chosenDirectory() || (drop.folder ? '/' + drop.folder : DefaultDirectory);
+    // A folder named like one of the file system's own (dev, tmp ...) goes inside ours.
+    var root = chosenDirectory() ||
+        (!drop.folder ? DefaultDirectory :
+         page.reserved.indexOf(drop.folder) < 0 ? '/' + drop.folder :
+         DefaultDirectory + '/' + drop.folder);
     // The editor starts in the highest directory that holds one of the files.
     var dirs = game.map(function (f) {
       var cut = f.path.lastIndexOf('/');
@@ -365,6 +370,7 @@
       rename.call(FS, from, to);
       renamed(to);
     };
+    page.reserved = FS.readdir('/');
     page.ready = true;
     page.state.readyAt = performance.now();
     run();
