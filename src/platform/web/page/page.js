@@ -67,7 +67,9 @@
   function chosenDirectory() {
     var dir = new URLSearchParams(location.search).get('dir');
     if (!dir || dir[0] !== '/' || dir.split('/').indexOf('..') >= 0) return null;
-    return dir.replace(/\/+$/, '') || null;
+    dir = dir.replace(/\/+$/, '');
+    // Never one of the file system's own directories, which a new game would replace.
+    return dir && page.reserved.indexOf(dir.slice(1)) < 0 ? dir : null;
   }
 
   // ---- Files in ----
