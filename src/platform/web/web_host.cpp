@@ -26,7 +26,7 @@ constexpr int64_t LongestSleepMs = int64_t{1} << 30;
 constexpr int NoContext = -11;
 
 // clang-format off
-// The page"s side of the backend. Module.qmPage holds the page"s hooks; every call tolerates a
+// The page's side of the backend. Module.qmPage holds the page's hooks; every call tolerates a
 // page without them.
 EM_JS(int, qm_open_canvas, (), {
   var canvas = document.getElementById("screen");
