@@ -6,6 +6,7 @@ GENERATOR := -G Ninja
 
 .PHONY: run test pictures deps-run deps-test deps-bench build build-run asan bench clean fuzz fuzz-coverage \
 	deb
+.PHONY: web web-serve bench-web web-picture deps-web
 
 # Running needs only the compiler, CMake, SDL2 and libpng: no test tools, no GoogleTest. It
 # builds only the editor and the demo's generator. QM_INSTALL=no: check the packages, install
@@ -16,7 +17,7 @@ run: deps-run
 	$(BUILD)/make_demo $(BUILD)/demo
 	cd $(BUILD)/demo && ../quartermaster
 
-test: build asan
+test: build asan web
 	cd $(BUILD) && ctest --output-on-failure -j4
 	cd $(ASAN) && ctest --output-on-failure -j4
 
@@ -38,6 +39,22 @@ build: deps-test
 asan: deps-test
 	cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_WINDOW_TESTS=OFF
 	cmake --build $(ASAN)
+
+# The editor as a web page in build/web/: index.html with its .js and .wasm, and the one-file
+# quartermaster.html. Debian's emscripten finds its own JavaScript packages through NODE_PATH.
+WEB := $(BUILD)/web
+WEB_PORT ?= 8000
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+web: deps-web
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(BUILD)/web-cmake $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+	  -DQM_WEB_OUTPUT=$(CURDIR)/$(WEB)
+	$(EMSCRIPTEN_ENV) cmake --build $(BUILD)/web-cmake
+
+# The page is static files: any web server will do. This one listens on this machine only.
+web-serve: web
+	@echo "The editor's page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB) $(WEB_PORT)
 
 # The screens as the replay tool draws them from a fresh demo game, and the whole font.
 # The demo game sits in a directory of our own name, so the pictures show no checkout's path.
@@ -90,6 +107,9 @@ bench: deps-bench build-run
 deps-bench:
 	@sh tools/install-deps.sh bench
 
+deps-web:
+	@sh tools/install-deps.sh web
+
 # The Debian package build/quartermaster_VERSION_ARCH.deb, from a release build of its own with
 # Debian's build flags (all of its hardening), made by CPack from the install rules.
 DEB := $(BUILD)/deb
@@ -104,6 +124,13 @@ deb:
 	cd $(DEB) && cpack -B $(CURDIR)/$(DEB)
 	cp $(DEB)/quartermaster_*.deb $(BUILD)/
 	@ls $(BUILD)/quartermaster_*.deb
+# The README's picture of the web page with the demo game loaded, from headless chromium.
+web-picture: web build-run
+	/usr/bin/python3 tools/web_picture.py docs/web-page.png $(WEB) $(BUILD)
+
+# The web page beside the least emscripten page, in headless chromium; it reports only.
+bench-web: web build-run
+	/usr/bin/python3 tools/bench/web/web_bench.py $(WEB) $(BUILD)/web-cmake/floor $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

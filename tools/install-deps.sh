@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages that are missing: "run" for building and running the editor,
 # "test" for that and everything the tests use, "bench" for what `make bench` needs, "fuzz"
-# for the fuzzer's compiler (clang), "deb" for building the Debian package. Uses sudo when
-# not run as root. Says what it installs.
+# for the fuzzer's compiler (clang), "deb" for building the Debian package, "web" for the web
+# edition. Uses sudo when not run as root. Says what it installs.
 #
 # QM_INSTALL=no only checks: it names the missing packages and the command that would install
 # them, and fails when something is missing. Without dpkg or apt-get (not Debian), it looks
@@ -11,7 +11,8 @@ set -eu
 
 run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev"
 test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev libxfixes-dev \
-numlockx desktop-file-utils lintian mandoc appstream dpkg-dev openbox tmux acl"
+numlockx desktop-file-utils lintian mandoc appstream dpkg-dev openbox tmux acl emscripten \
+chromium python3-websocket"
 # The bench drives the programs through XTest, sees their frames through Damage and counts
 # file-system calls with strace.
 bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace"
@@ -19,6 +20,9 @@ fuzz_packages="clang llvm libclang-rt-dev"
 # `make deb` computes the package's dependencies with dpkg-shlibdeps and takes Debian's build
 # flags from dpkg-buildflags.
 deb_packages="dpkg-dev"
+# The web edition: Debian's emscripten builds it; the browser tests drive Debian's chromium
+# over its DevTools protocol from Python.
+web_packages="emscripten chromium python3-websocket"
 
 case "${1:-test}" in
 run) packages=$run_packages ;;
@@ -26,7 +30,8 @@ test) packages="$run_packages $test_packages" ;;
 bench) packages="$run_packages $bench_packages" ;;
 fuzz) packages="$run_packages $fuzz_packages" ;;
 deb) packages="$run_packages $deb_packages" ;;
-*) echo "usage: install-deps.sh run|test|bench|fuzz|deb" >&2; exit 2 ;;
+web) packages="$web_packages" ;;
+*) echo "usage: install-deps.sh run|test|bench|fuzz|deb|web" >&2; exit 2 ;;
 esac
 
 # What shows that a package's part is there where dpkg cannot say: "pc:MODULE" for a library
@@ -48,6 +53,8 @@ probe_of() {
   desktop-file-utils) echo desktop-file-validate ;;
   appstream) echo appstreamcli ;;
   acl) echo setfacl ;;
+  emscripten) echo emcc ;;
+  python3-websocket) echo - ;;
   dpkg-dev) echo dpkg-shlibdeps ;;
   llvm) echo llvm-profdata ;;
   libclang-rt-dev) echo - ;;

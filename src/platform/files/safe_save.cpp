@@ -373,8 +373,12 @@ private:
       return Fail(err,
                   err == EACCES || err == EPERM ? SaveTrouble::DirectoryReadOnly : TroubleOf(err));
     }
+    // What was written, after the rename, which moves the change time. A host whose fstat
+    // looks the file up by the name it was opened under (the web's) is asked by the new name.
     struct stat now;
-    if (sys_.Fstat(fd.Get(), now) == 0) r_.written = FileIdentity::Of(now);
+    if (sys_.Fstat(fd.Get(), now) == 0 ||
+        sys_.FstatAt(target_.dir, target_.leaf.c_str(), now, AT_SYMLINK_NOFOLLOW) == 0)
+      r_.written = FileIdentity::Of(now);
     if (int closed = fd.Close()) r_.notes.push_back(Note("Closing", r_.path, closed));
     Finish();
     return false;

@@ -55,7 +55,12 @@ std::string HostSysCalls::ReadLinkAt(int dir, const char* name) {
 }
 int HostSysCalls::Mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
 ssize_t HostSysCalls::GetDents(int fd, void* buffer, size_t count) {
+#ifdef __EMSCRIPTEN__
+  // The web toolchain declares it with its own record, laid out as the kernel's is.
+  return ::getdents64(fd, static_cast<struct dirent*>(buffer), count);
+#else
   return ::getdents64(fd, buffer, count);
+#endif
 }
 int HostSysCalls::AccessAt(int dir, const char* name, int mode) {
   return ::faccessat(dir, name, mode, AT_EACCESS);

@@ -1,0 +1,443 @@
+// The page around the editor: it puts the game files that are dropped or opened into the
+// in-memory file system, runs the editor in their directory, offers every file the editor saves
+// as a download, and says what it cannot use. Everything else is the program.
+(function () {
+  'use strict';
+
+  // A saved game is at most 9000 bytes; a file far larger is not read at all.
+  var LargestFile = 1 << 20;
+  var GameFile = /^pirates(\d\.sav|\.hof)$/i;
+  var Names = 'PIRATES0.SAV … PIRATES9.SAV, PIRATES.HOF';
+  var DefaultDirectory = '/PIRATES';
+
+  var page = {
+    host: 0,            // the running editor's host, for the calls into it
+    ready: false,       // the program is loaded
+    running: false,
+    modified: false,    // the editor holds changes nobody has saved
+    game: null,         // the files in memory: {root, start}
+    waiting: null,      // a game dropped while the editor ran, opened when it has closed
+    saved: new Map(),   // path -> {name, url, downloaded, row}
+    reserved: [],       // the directories the file system starts with
+    state: {presents: 0, inputs: 0, pending: false, at: 0, runs: 0, ended: 0, code: -1},
+    watchers: [],
+  };
+
+  function $(id) { return document.getElementById(id); }
+
+  function say(text) {
+    $('message').textContent = text;
+    notify();
+  }
+
+  function notify() {
+    var still = [];
+    page.watchers.forEach(function (w) { if (!w()) still.push(w); });
+    page.watchers = still;
+  }
+
+  // The tests and the bench wait on the editor through this: presented frames, input taken.
+  window.quartermaster = {
+    state: function () {
+      return Object.assign({}, page.state, {ready: page.ready, running: page.running,
+        modified: page.modified, message: $('message').textContent,
+        saved: Array.from(page.saved.values()).map(function (s) { return s.name; })});
+    },
+    // Resolves with the state once `test(state)` holds, checked at every report of the
+    // editor; rejects after `ms` milliseconds when given.
+    when: function (test, ms) {
+      return new Promise(function (resolve, reject) {
+        var timer = ms ? setTimeout(function () {
+          page.watchers = page.watchers.filter(function (w) { return w !== check; });
+          reject(new Error('still ' + JSON.stringify(window.quartermaster.state())));
+        }, ms) : null;
+        function check() {
+          var s = window.quartermaster.state();
+          if (!test(s)) return false;
+          clearTimeout(timer);
+          resolve(s);
+          return true;
+        }
+        if (!check()) page.watchers.push(check);
+      });
+    },
+  };
+
+  // The directory the tests name, so that the main screen shows what the native run shows.
+  function chosenDirectory() {
+    var dir = new URLSearchParams(location.search).get('dir');
+    if (!dir || dir[0] !== '/' || dir.split('/').indexOf('..') >= 0) return null;
+    dir = dir.replace(/\/+$/, '');
+    // Never one of the file system's own directories, which a new game would replace.
+    return dir && page.reserved.indexOf(dir.slice(1)) < 0 ? dir : null;
+  }
+
+  // ---- Files in ----
+
+  // The entries of a dropped folder; one the browser will not read is noted in `refused`.
+  function readAll(entry, refused) {
+    return new Promise(function (resolve) {
+      var reader = entry.createReader(), all = [];
+      (function more() {
+        reader.readEntries(function (batch) {
+          if (batch.length === 0) return resolve(all);
+          all = all.concat(Array.from(batch));
+          more();
+        }, function () {
+          refused.push(entry.name);
+          resolve(all);
+        });
+      })();
+    });
+  }
+
+  function fileOf(entry) {
+    return new Promise(function (resolve) { entry.file(resolve, function () { resolve(null); }); });
+  }
+
+  // Every file under the dropped entries, with its path below the drop. A dropped file comes
+  // as the item's own file, which pages opened from the disk can read where entry.file fails.
+  async function walk(entries, prefix, out, refused) {
+    for (var i = 0; i < entries.length; ++i) {
+      var e = entries[i];
+      if (e.isDirectory) {
+        await walk(await readAll(e, refused), prefix + e.name + '/', out, refused);
+      } else if (e.isFile) {
+        var f = e.dropped || await fileOf(e);
+        if (f) out.push({path: prefix + e.name, file: f});
+      }
+    }
+    return out;
+  }
+
+  // What came with a drop; the entries must be taken before the drop's handler returns.
+  function dropped(transfer) {
+    var items = transfer.items ? Array.from(transfer.items) : [];
+    var entries = items.map(function (i) {
+      var e = i.kind === 'file' && i.webkitGetAsEntry ? i.webkitGetAsEntry() : null;
+      if (e && e.isFile) e.dropped = i.getAsFile();
+      return e;
+    });
+    if (entries.length > 0 && entries.every(Boolean)) {
+      // One folder is the game directory itself; anything else goes into one of our own.
+      var refused = [];
+      if (entries.length === 1 && entries[0].isDirectory) {
+        var folder = entries[0];
+        return readAll(folder, refused).then(function (inside) {
+          return walk(inside, '', [], refused);
+        }).then(function (files) { return {files: files, folder: folder.name, refused: refused}; });
+      }
+      return walk(entries, '', [], refused).then(function (files) {
+        return {files: files, folder: null, refused: refused};
+      });
+    }
+    var files = Array.from(transfer.files || []).map(function (f) { return {path: f.name, file: f}; });
+    return Promise.resolve({files: files, folder: null});
+  }
+
+  function picked(input) {
+    var files = Array.from(input.files || []);
+    var folder = null;
+    var list = files.map(function (f) {
+      var path = f.webkitRelativePath || f.name;
+      return {path: path, file: f};
+    });
+    if (list.length > 0 && list[0].path.indexOf('/') > 0) {
+      folder = list[0].path.split('/')[0];
+      list = list.map(function (f) { return {path: f.path.slice(folder.length + 1), file: f.file}; });
+    }
+    return {files: list, folder: folder};
+  }
+
+  function megabytes(n) { return (n / 1048576).toFixed(n < 10485760 ? 1 : 0) + ' MB'; }
+
+  function baseName(path) { return path.slice(path.lastIndexOf('/') + 1); }
+
+  // The game's files of a drop, read; or a message saying why there are none.
+  async function take(drop, how) {
+    var refused = drop.refused || [];
+    if (drop.files.length === 0 && refused.length > 0) {
+      say('The browser would not let this page read the folder ' + refused[0] + ': drop the ' +
+          'files themselves, or open them with the button above.');
+      return null;
+    }
+    if (drop.files.length === 0) {
+      say(how === 'drop' ? 'Nothing came with that drop: drop the game\'s files (' + Names +
+          ') or their folder.' : '');
+      return null;
+    }
+    var notes = refused.map(function (name) {
+      return 'The browser would not let this page read the folder ' + name + '.';
+    });
+    var game = [];
+    drop.files.forEach(function (f) {
+      if (!GameFile.test(baseName(f.path))) return;
+      if (f.file.size > LargestFile) {
+        notes.push(baseName(f.path) + ' is ' + megabytes(f.file.size) +
+                   ', far larger than a saved game: it was left out.');
+        return;
+      }
+      game.push(f);
+    });
+    if (game.length === 0) {
+      say(notes.length > 0 ? notes.join(' ') :
+          drop.folder ? 'The folder ' + drop.folder + ' holds none of the game\'s files (' +
+                        Names + ').' :
+          'None of these is one of the game\'s files (' + Names + ').');
+      return null;
+    }
+    for (var i = 0; i < game.length; ++i) {
+      try {
+        game[i].bytes = new Uint8Array(await game[i].file.arrayBuffer());
+      } catch (e) {
+        notes.push(baseName(game[i].path) + ' could not be read: it was left out.');
+        game[i].bytes = null;
+      }
+    }
+    game = game.filter(function (f) { return f.bytes; });
+    if (game.length === 0) {
+      say(notes.join(' '));
+      return null;
+    }
+    // A folder named like one of the file system's own (dev, tmp ...) goes inside ours.
+    var root = chosenDirectory() ||
+        (!drop.folder ? DefaultDirectory :
+         page.reserved.indexOf(drop.folder) < 0 ? '/' + drop.folder :
+         DefaultDirectory + '/' + drop.folder);
+    // The editor starts in the highest directory that holds one of the files.
+    var dirs = game.map(function (f) {
+      var cut = f.path.lastIndexOf('/');
+      return cut < 0 ? '' : f.path.slice(0, cut);
+    }).sort(function (a, b) {
+      return a.split('/').length - b.split('/').length || (a < b ? -1 : a > b ? 1 : 0);
+    });
+    var start = root + (dirs[0] ? '/' + dirs[0] : '');
+    return {root: root, start: start, files: game, notes: notes};
+  }
+
+  function removeTree(path) {
+    var st;
+    try { st = FS.lstat(path); } catch (e) { return; }
+    if (FS.isDir(st.mode)) {
+      FS.readdir(path).forEach(function (n) {
+        if (n !== '.' && n !== '..') removeTree(path + '/' + n);
+      });
+      FS.rmdir(path);
+    } else {
+      FS.unlink(path);
+    }
+  }
+
+  function makeTree(path) {
+    var at = '';
+    path.split('/').filter(Boolean).forEach(function (part) {
+      at += '/' + part;
+      try { FS.mkdir(at); } catch (e) { /* there already */ }
+    });
+  }
+
+  function open(game) {
+    if (page.running) {
+      // The editor leaves as when its window is closed: it asks about unsaved changes first.
+      page.waiting = game;
+      say('The editor closes first' + (page.modified ? ' (answer its question)' : '') +
+          '; then the new files open.');
+      Module._qm_close(page.host);
+      return;
+    }
+    FS.chdir('/');
+    if (page.game) removeTree(page.game.root);
+    removeTree(game.root);
+    game.files.forEach(function (f) {
+      var path = game.root + '/' + f.path;
+      makeTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, f.bytes);
+    });
+    game.files = null; // the bytes live in the file system now
+    page.game = game;
+    say(game.notes.join(' '));
+    run();
+  }
+
+  function run() {
+    if (!page.ready || page.running || !page.game) return;
+    FS.chdir(page.game.start);
+    $('waiting').hidden = true;
+    $('closed').hidden = true;
+    page.running = true;
+    page.state.runs++;
+    page.state.presents = page.state.inputs = 0;
+    page.state.pending = false;
+    $('stage').focus();
+    ccall('qm_run', 'number', [], [], {async: true}).then(ended, function (e) {
+      ended(-1, e);
+    });
+  }
+
+  function ended(code, error) {
+    page.running = false;
+    page.host = 0;
+    page.modified = false; // whatever the editor held is gone with it
+    page.state.ended++;
+    page.state.code = code;
+    if (page.waiting) {
+      var next = page.waiting;
+      page.waiting = null;
+      open(next);
+    } else {
+      $('closed-text').textContent = code === 0 ? 'The editor has closed.' :
+          error ? 'The editor stopped: ' + error : 'The editor stopped (run-time error ' + code + ').';
+      $('closed').hidden = false;
+      $('again').focus();
+    }
+    notify();
+  }
+
+  // ---- Files out ----
+
+  function download(entry) {
+    var a = document.createElement('a');
+    a.href = entry.url;
+    a.download = entry.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    entry.downloaded = true;
+  }
+
+  // A save ends with the new file renamed over the old one; the backup (.BAK) is not offered.
+  function renamed(to) {
+    if (!page.game || to.indexOf(page.game.root + '/') !== 0 || !GameFile.test(baseName(to))) return;
+    var bytes = FS.readFile(to);
+    var entry = page.saved.get(to);
+    if (!entry) {
+      entry = {name: baseName(to), row: document.createElement('li')};
+      page.saved.set(to, entry);
+      $('saved').appendChild(entry.row);
+      $('saved-list').hidden = false;
+    } else {
+      URL.revokeObjectURL(entry.url);
+    }
+    entry.url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    var row = entry.row;
+    var where = to.slice(page.game.root.length + 1);
+    row.textContent = (where === entry.name ? where : entry.name + ' (' + where + ')') +
+        ', saved at ' + new Date().toLocaleTimeString() + ': ';
+    var link = document.createElement('a');
+    link.href = entry.url;
+    link.download = entry.name;
+    link.textContent = 'download again';
+    link.addEventListener('click', function () { entry.downloaded = true; });
+    row.appendChild(link);
+    download(entry);
+    say(entry.name + ' saved: it comes as a download.');
+  }
+
+  // ---- The page ----
+
+  // The largest whole scale of device pixels that fits the stage, else the largest that fits.
+  function layout() {
+    var stage = $('stage'), canvas = $('screen');
+    var w = stage.clientWidth, h = stage.clientHeight, ratio = window.devicePixelRatio || 1;
+    var whole = Math.floor(Math.min(w * ratio / 640, h * ratio / 480));
+    var scale = whole >= 1 ? whole / ratio : Math.min(w / 640, h / 480);
+    canvas.style.width = 640 * scale + 'px';
+    canvas.style.height = 480 * scale + 'px';
+    if (page.host) Module._qm_view_changed(page.host);
+  }
+
+  function toggleFullScreen() {
+    var done = document.fullscreenElement ? document.exitFullscreen()
+                                          : $('stage').requestFullscreen();
+    if (done && done.catch) done.catch(function () { say('The browser refused full screen.'); });
+  }
+
+  Module.qmPage = {
+    attach: function (host) { page.host = host; if (host) layout(); },
+    title: function (title) { page.modified = / \*$/.test(title); },
+    errorLine: function (line) { say(line); },
+    toggleFullScreen: toggleFullScreen,
+    report: function (presents, inputs, pending) {
+      page.state.presents = presents;
+      page.state.inputs = inputs;
+      page.state.pending = pending;
+      page.state.at = performance.now();
+      notify();
+    },
+  };
+
+  Module.onRuntimeInitialized = function () {
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      rename.call(FS, from, to);
+      renamed(to);
+    };
+    page.reserved = FS.readdir('/');
+    page.ready = true;
+    page.state.readyAt = performance.now();
+    run();
+    notify();
+  };
+
+  Module.onAbort = function (what) {
+    say('The editor stopped unexpectedly: ' + what);
+  };
+
+  function arrive(promise, how) {
+    promise.then(function (drop) { return take(drop, how); }).then(function (game) {
+      if (game) open(game);
+    });
+  }
+
+  function wire() {
+    layout();
+    new ResizeObserver(layout).observe($('stage'));
+    document.addEventListener('fullscreenchange', layout);
+
+    var files = $('open-files'), folder = $('open-folder');
+    files.addEventListener('change', function () {
+      arrive(Promise.resolve(picked(files)), 'pick');
+      files.value = '';
+    });
+    if ('webkitdirectory' in folder) {
+      $('open-folder-label').hidden = false;
+      folder.addEventListener('change', function () {
+        arrive(Promise.resolve(picked(folder)), 'pick');
+        folder.value = '';
+      });
+    }
+
+    var depth = 0;
+    document.addEventListener('dragenter', function (e) {
+      e.preventDefault();
+      if (++depth === 1) document.body.classList.add('dragging');
+    });
+    document.addEventListener('dragleave', function () {
+      if (--depth <= 0) { depth = 0; document.body.classList.remove('dragging'); }
+    });
+    document.addEventListener('dragover', function (e) {
+      e.preventDefault();
+      if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
+    });
+    document.addEventListener('drop', function (e) {
+      e.preventDefault();
+      page.state.droppedAt = performance.now();
+      depth = 0;
+      document.body.classList.remove('dragging');
+      arrive(dropped(e.dataTransfer), 'drop');
+    });
+
+    $('screen').addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    $('again').addEventListener('click', run);
+
+    window.addEventListener('beforeunload', function (e) {
+      var undownloaded = Array.from(page.saved.values()).some(function (s) { return !s.downloaded; });
+      if (!page.modified && !undownloaded) return;
+      e.preventDefault();
+      e.returnValue = '';
+    });
+  }
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', wire);
+  else wire();
+})();

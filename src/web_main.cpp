@@ -1,0 +1,27 @@
+// Quartermaster as a web page. The page puts the game files into memory, changes into their
+// directory and runs the editor there; one run lasts until the editor leaves, and the page may
+// start another.
+#include <emscripten.h>
+
+#include "platform/platform.h"
+#include "platform/web/web_host.h"
+#include "shell/program.h"
+
+extern "C" {
+
+// The whole program in the current directory; returns its exit code.
+EMSCRIPTEN_KEEPALIVE int qm_run() {
+  WebHost host;
+  Platform platform(host);
+  return RunProgram(platform);
+}
+
+// The page's calls into the running editor, with the host it was given.
+EMSCRIPTEN_KEEPALIVE void qm_close(WebHost* host) {
+  if (host) host->RequestClose();
+}
+
+EMSCRIPTEN_KEEPALIVE void qm_view_changed(WebHost* host) {
+  if (host) host->ViewChanged();
+}
+}
