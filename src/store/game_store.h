@@ -55,6 +55,14 @@ public:
   // Writes the loaded game; false (with the failure shown) when the file could not be
   // replaced, in which case it is untouched and the game stays modified.
   bool SaveGame();
+  // Reads the file `name` whole into both images as the loaded game. Any outcome but Read
+  // leaves the store exactly as it was: a later save must never write another game's length
+  // over a file.
+  enum class ReadOutcome { Read, NotOpened, NotRead, TooLarge };
+  ReadOutcome ReadGame(std::string_view name);
+  // Writes the save image over the file the game was loaded from: true once it is replaced;
+  // false with the reason, the file untouched and the game still modified.
+  bool WriteGame(std::string& reason);
   // LogCount, TownCount and TownBase from the loaded bytes.
   void LocateTables();
   bool AskPath();
@@ -73,7 +81,7 @@ public:
   // The game's starting period.
   uint8_t Era() const { return Byte(124); }
   // File offset of town record `town` (80 bytes each, behind the captain's log).
-  int TownOffset(int town) const { return TownBase - 1 + 80 * town; }
+  int TownOffset(int town) const { return TownBase + 80 * town; }
   // The 15 name bytes of town record `town`, as they stand; blanks for a record that is not
   // within the loaded bytes.
   std::string TownName(uint8_t town) const;
@@ -87,7 +95,7 @@ public:
   std::array<uint8_t, ImageSize> Image{};
   uint16_t LogCount = 0;
   uint16_t TownCount = 0;
-  int32_t TownBase = 0; // image number (from 1) of the first byte of town record 0
+  int32_t TownBase = 0; // file offset (the image's index) of town record 0, once loaded
   bool Loaded = false;
   bool Modified = false;
   std::string LoadedFile; // up to 12 characters

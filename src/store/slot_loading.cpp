@@ -4,6 +4,7 @@
 
 #include "file_open.h"
 #include "save_failure.h"
+#include "save_layout.h"
 #include "widgets/pascal_string.h"
 
 void TGameStore::ClickSlot(int x, int y) {
@@ -26,43 +27,52 @@ void TGameStore::ClickSlot(int x, int y) {
   }
 }
 
-// A file that cannot be opened or read whole, or that is larger than the image, leaves the
-// store exactly as it was: a later save must never write another game's length over a file.
 void TGameStore::LoadSelected() {
   if (Selected == -1 || !SlotUsed(Selected)) return;
   const int slot = Selected;
-  if (OpenForReading(*P, GameFile, Path + SlotFile[slot])) {
-    int64_t size = P->FileSize(GameFile);
-    std::array<uint8_t, ImageSize> bytes;
-    bool fits = size <= ImageSize;
-    if (fits && size > 0) P->BlockRead(GameFile, bytes.data(), static_cast<int>(size));
-    std::string hostPath = GameFile.HostPath;
-    P->Close(GameFile);
-    if (ReadEnded(*P) && fits) {
-      LogCount = TownCount = 0;
-      TownBase = 0;
-      AssignMax(Captain, SlotCaptain[slot], 12);
-      AssignMax(LoadedFile, SlotFile[slot], 12);
-      LoadedPath = hostPath;
-      std::copy_n(bytes.begin(), size, Pristine.begin());
-      LoadedSize = static_cast<uint16_t>(size);
-      Loaded = true;
-      Modified = false;
-      std::copy_n(Pristine.begin(), LoadedSize, Image.begin());
-      LocateTables();
-    }
+  if (ReadGame(Path + SlotFile[slot]) == ReadOutcome::Read) {
+    AssignMax(Captain, SlotCaptain[slot], 12);
+    AssignMax(LoadedFile, SlotFile[slot], 12);
   }
   P->SetColor(14);
 }
 
+TGameStore::ReadOutcome TGameStore::ReadGame(std::string_view name) {
+  if (!OpenForReading(*P, GameFile, name)) return ReadOutcome::NotOpened;
+  const int64_t size = P->FileSize(GameFile);
+  std::array<uint8_t, ImageSize> bytes;
+  const bool fits = size <= ImageSize;
+  if (fits && size > 0) P->BlockRead(GameFile, bytes.data(), static_cast<int>(size));
+  std::string hostPath = GameFile.HostPath;
+  P->Close(GameFile);
+  if (!ReadEnded(*P)) return ReadOutcome::NotRead;
+  if (!fits) return ReadOutcome::TooLarge;
+  LoadedPath = hostPath;
+  std::copy_n(bytes.begin(), size, Pristine.begin());
+  LoadedSize = static_cast<uint16_t>(size);
+  Loaded = true;
+  Modified = false;
+  std::copy_n(Pristine.begin(), LoadedSize, Image.begin());
+  LocateTables();
+  return ReadOutcome::Read;
+}
+
 // The game goes back to the file it was loaded from, wherever PATH has gone since.
 bool TGameStore::SaveGame() {
+  std::string reason;
+  if (WriteGame(reason)) return true;
+  ShowSaveFailure(reason);
+  return false;
+}
+
+bool TGameStore::WriteGame(std::string& reason) {
   P->SetIOCheck(false);
-  int result = P->ReplaceFile(LoadedPath, Image.data(), LoadedSize, {ImageSize, true});
-  P->IOResult();
+  const int result = P->ReplaceFile(LoadedPath, Image.data(), LoadedSize, {ImageSize, true});
+  // With the check off a failure is also kept for IOResult, which must be cleared.
+  const int kept = P->IOResult();
   P->SetIOCheck(true);
-  if (result != 0) {
-    ShowSaveFailure(SaveFailureReason(*P));
+  if (result != 0 || kept != 0) {
+    reason = SaveFailureReason(*P);
     return false;
   }
   std::copy_n(Image.begin(), LoadedSize, Pristine.begin());
@@ -122,7 +132,7 @@ void TGameStore::LoadSequence() {
 
 // The captain's log has a variable length, and the town table follows it.
 void TGameStore::LocateTables() {
-  LogCount = Word(742);
-  TownCount = Byte(776 + 8 * LogCount);
-  TownBase = 8 * LogCount + 781;
+  LogCount = Word(LogLayout::Count);
+  TownCount = Byte(TownCountOffset(LogCount));
+  TownBase = TownTableOffset(LogCount);
 }

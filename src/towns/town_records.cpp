@@ -1,11 +1,5 @@
 #include "town_records.h"
 
-bool TownInImage(const TGameStore& store, int town) {
-  if (!store.IsLoaded() || store.TownBase <= 0 || town < 0) return false;
-  const int64_t first = store.TownOffset(0) + int64_t{TownField::RecordSize} * town;
-  return first + TownField::Name + TownField::NameLength <= store.LoadedSize;
-}
-
 uint8_t TownByte(const TGameStore& store, int town, int field) {
   return TownInImage(store, town) ? store.Byte(store.TownOffset(town) + field) : 0;
 }

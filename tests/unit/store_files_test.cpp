@@ -105,7 +105,7 @@ TEST(LoadSelected, AFailedOrRefusedLoadLeavesTheStoreAsItWas) {
                                  EXPECT_EQ(store().LoadedFile, "PIRATES0.SAV");
                                  EXPECT_EQ(store().CaptainName(), "Ned Colder");
                                  EXPECT_EQ(store().LoadedSize, 7000);
-                                 EXPECT_EQ(store().TownBase, 781);
+                                 EXPECT_EQ(store().TownBase, 780);
                                })
                                .Key('2')
                                .Check([&] { EXPECT_EQ(store().LoadedSize, 7000); })
