@@ -1,8 +1,12 @@
 // Quartermaster: the editor for the saved games of Pirates! Gold, run in the game directory.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/sdl/sdl_host.h"
 #include "shell/command_line.h"
@@ -20,6 +24,12 @@ public:
   // How the window will present here, chosen as it would be for a window opened now.
   std::string VersionDetails() override {
     return "presenting through " + SdlHost::PlannedPresenterDescription();
+  }
+  // A terminal that shows colours, unless NO_COLOR asks for none.
+  bool ColourOut() override {
+    const char* term = std::getenv("TERM");
+    return isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr && term &&
+           std::strcmp(term, "dumb") != 0;
   }
 
 private:

@@ -4,7 +4,7 @@
 # for the fuzzer's compiler (clang). Uses sudo when not run as root. Says what it installs.
 set -eu
 
-run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev"
+run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev"
 test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev libxfixes-dev \
 numlockx desktop-file-utils"
 # The bench drives the programs through XTest, sees their frames through Damage and counts

@@ -31,3 +31,7 @@ std::string EconomyLongText(int level) {
   static constexpr const char* texts[] = {"Struggling", "Surviving", "Prospering", "Wealthy"};
   return level >= 0 && level < 4 ? texts[level] : "";
 }
+
+std::string ContactText(int contact) {
+  return contact == 1 ? "Wife" : contact == 2 ? "Informant" : "";
+}

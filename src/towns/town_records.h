@@ -26,3 +26,5 @@ inline int EconomyLevel(uint8_t economy) { return economy / 64; }
 // "St *" .. "We ****" for the towns list; "Struggling" .. "Wealthy" for the map's town box.
 std::string EconomyShortText(int level);
 std::string EconomyLongText(int level);
+// The top two bits of the contact byte: "Wife" for 1, "Informant" for 2, else nothing.
+std::string ContactText(int contact);

@@ -1,7 +1,7 @@
 # The program reaches the machine only through the layer: its sources include no SDL and no
 # host file, clock or process interface; the layer outside src/platform/sdl/ includes no SDL.
 # Run as: cmake -DSOURCE_DIR=<repo>/src -P check_seam.cmake
-set(program_dirs shell widgets store record towns map log)
+set(program_dirs shell widgets store record towns map log cli)
 set(host_apis
   "#include[ \t]*[<\"]SDL" "SDL_[A-Za-z]+\\("
   "#include[ \t]*<(fstream|cstdio|stdio\\.h|chrono|ctime|time\\.h|thread|filesystem|unistd\\.h|fcntl\\.h|sys/)"
