@@ -59,10 +59,12 @@ int ScaleOf(std::string_view text) {
 
 // The file operands of --show, --diff and --set, and the assignments of --set.
 CommandLine SaveCommandOf(CommandLine c, const std::string& option,
-                          const std::vector<std::string>& operands, bool json, bool window) {
+                          const std::vector<std::string>& operands, bool json,
+                          const std::string& window) {
   SaveCommand& command = c.command;
   const size_t files = command.kind == SaveCommand::Diff ? 2 : 1;
-  if (window) return Refused("option '" + option + "' opens no window");
+  if (!window.empty())
+    return Refused("option '" + window + "' is for the window, and '" + option + "' opens none");
   if (json && command.kind == SaveCommand::Set)
     return Refused("option '--json' goes with --show or --diff");
   if (operands.size() < files || (command.kind == SaveCommand::Set && operands.size() < 2)) {
@@ -90,8 +92,8 @@ CommandLine SaveCommandOf(CommandLine c, const std::string& option,
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
-  bool haveDirectory = false, optionsEnd = false, json = false, window = false;
-  std::string commandOption;
+  bool haveDirectory = false, optionsEnd = false, json = false;
+  std::string commandOption, window; // window: the first option of the window
   std::vector<std::string> operands;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -115,7 +117,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return c;
       } else if (a == "--fullscreen") {
         c.fullScreen = true;
-        window = true;
+        if (window.empty()) window = a;
       } else if (a == "--scale" || a.rfind("--scale=", 0) == 0) {
         std::string value;
         if (a == "--scale") {
@@ -125,7 +127,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
           value = a.substr(8);
         }
         c.scale = ScaleOf(value);
-        window = true;
+        if (window.empty()) window = "--scale";
         if (c.scale == 0)
           return Refused("option '--scale' takes a whole number from 1 to " +
                          std::to_string(LargestScale) + ", not '" + value + "'");
