@@ -8,8 +8,8 @@ run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev nlohmann-j
 test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev libxfixes-dev \
 numlockx desktop-file-utils"
 # The bench drives the programs through XTest, sees their frames through Damage and counts
-# file-system calls with strace.
-bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace"
+# file-system calls with strace; it times the command lines beside xxd.
+bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace xxd"
 
 case "${1:-test}" in
 run) packages=$run_packages ;;

@@ -1,7 +1,6 @@
 #include "diff_command.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "field_names.h"
 #include "log/log_entries.h"
@@ -18,6 +17,23 @@ constexpr int LongestShownRun = 8;
 bool PerEntry(const SaveField& f) {
   return f.Role == FieldRole::LogDay || f.Role == FieldRole::LogEvent ||
          f.Role == FieldRole::LogParam;
+}
+
+// The fields of a group that are compared one by one: the log's entries are compared whole.
+std::vector<const SaveField*> Compared(const std::vector<SaveField>& fields, FieldGroup group) {
+  std::vector<const SaveField*> compared;
+  for (const SaveField& f : fields)
+    if (f.Group == group && !PerEntry(f)) compared.push_back(&f);
+  return compared;
+}
+
+// The same bytes and the same use of a ship slot: the values differ at most in a word that
+// follows another field, which is listed itself (the era's name of a ship type).
+bool SameBytes(const TGameStore& a, const SaveField& fa, const TGameStore& b, const SaveField& fb) {
+  if (fa.Kind == FieldKind::Number ? FieldNumber(a, fa) != FieldNumber(b, fb)
+                                   : FieldText(a, fa) != FieldText(b, fb))
+    return false;
+  return SlotUnused(a, fa) == SlotUnused(b, fb);
 }
 
 // The bits of each byte that a differing field or entry accounts for.
@@ -46,19 +62,19 @@ LogEntryText EntryText(const TGameStore& s, int i) {
           e.Param};
 }
 
-bool SameEntry(const LogEntryText& a, const LogEntryText& b) {
-  return a.Day == b.Day && a.Event == b.Event && a.Param == b.Param && a.Sentence == b.Sentence;
-}
-
 void CompareLog(const TGameStore& old, const TGameStore& now, GameDiff& diff, Covered& oldCover,
                 Covered& newCover) {
   const int oldEntries = LogEntriesInImage(old), newEntries = LogEntriesInImage(now);
   for (int i = 1; i <= std::max(oldEntries, newEntries); ++i) {
+    // An entry whose bytes are the same reads the same but for a town's name, listed itself.
+    if (i <= oldEntries && i <= newEntries) {
+      const LogEntry a = ReadLogEntry(old, i), b = ReadLogEntry(now, i);
+      if (a.Day == b.Day && a.Event == b.Event && a.Param == b.Param) continue;
+    }
     LogChange change;
     change.Entry = i;
     if (i <= oldEntries) change.Old = EntryText(old, i);
     if (i <= newEntries) change.New = EntryText(now, i);
-    if (change.Old && change.New && SameEntry(*change.Old, *change.New)) continue;
     // An entry added or removed accounts for all its bytes; a changed one for what it shows.
     const bool whole = !change.Old || !change.New;
     for (auto [cover, there] : {std::pair{&oldCover, change.Old.has_value()},
@@ -170,12 +186,10 @@ GameDiff CompareGames(const TGameStore& old, const TGameStore& now) {
   diff.NewLength = now.LoadedSize;
   const std::vector<SaveField> oldFields = SaveFields(old), newFields = SaveFields(now);
   const FieldNames names(now, newFields);
-  std::unordered_map<std::string, const SaveField*> oldByName, newByName;
-  for (const SaveField& f : oldFields) oldByName[f.Name] = &f;
-  for (const SaveField& f : newFields) newByName[f.Name] = &f;
   Covered oldCover(old), newCover(now);
 
   auto compare = [&](const SaveField* o, const SaveField* n) {
+    if (o && n && SameBytes(old, *o, now, *n)) return;
     const SaveField& f = n ? *n : *o;
     FieldChange change;
     change.Name = f.Name;
@@ -189,13 +203,22 @@ GameDiff CompareGames(const TGameStore& old, const TGameStore& now) {
   };
   for (FieldGroup group :
        {FieldGroup::Header, FieldGroup::Record, FieldGroup::Towns, FieldGroup::Log}) {
-    for (const SaveField& n : newFields) {
-      if (n.Group != group || PerEntry(n)) continue;
-      const auto o = oldByName.find(n.Name);
-      compare(o == oldByName.end() ? nullptr : o->second, &n);
+    const std::vector<const SaveField*> o = Compared(oldFields, group),
+                                        n = Compared(newFields, group);
+    // Both list a group in the same order; a game with fewer towns lacks only the last ones.
+    size_t both = 0;
+    while (both < o.size() && both < n.size() && o[both]->Name == n[both]->Name) {
+      compare(o[both], n[both]);
+      ++both;
     }
-    for (const SaveField& o : oldFields)
-      if (o.Group == group && !PerEntry(o) && !newByName.count(o.Name)) compare(&o, nullptr);
+    auto find = [both](const std::vector<const SaveField*>& in, const std::string& name) {
+      for (size_t i = both; i < in.size(); ++i)
+        if (in[i]->Name == name) return in[i];
+      return static_cast<const SaveField*>(nullptr);
+    };
+    for (size_t i = both; i < n.size(); ++i) compare(find(o, n[i]->Name), n[i]);
+    for (size_t i = both; i < o.size(); ++i)
+      if (!find(n, o[i]->Name)) compare(o[i], nullptr);
   }
   CompareLog(old, now, diff, oldCover, newCover);
   CompareBytes(old, now, diff, oldCover, newCover);

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool SlotUnused(const TGameStore& store, const SaveField& field) {
-  return (field.Role == FieldRole::ShipType || field.Role == FieldRole::ShipCondition) &&
-         field.Index > store.Byte(Field::ShipCount);
-}
-
 // The words of a number, as the screens show it; empty where a screen shows the number itself
 // or a value the tables have no word for.
 std::string WordOf(const TGameStore& store, const SaveField& field, int64_t v) {
@@ -43,6 +38,11 @@ std::string WordOf(const TGameStore& store, const SaveField& field, int64_t v) {
 }
 
 } // namespace
+
+bool SlotUnused(const TGameStore& store, const SaveField& field) {
+  return (field.Role == FieldRole::ShipType || field.Role == FieldRole::ShipCondition) &&
+         field.Index > store.Byte(Field::ShipCount);
+}
 
 std::string LowerAscii(std::string_view text) {
   std::string lower(text);

@@ -21,6 +21,8 @@ struct FieldValue {
 };
 
 FieldValue ValueOf(const TGameStore& store, const SaveField& field);
+// A ship's type or condition in a slot past the ship count.
+bool SlotUnused(const TGameStore& store, const SaveField& field);
 
 // How the value is written on the command line: the word where there is one, else the
 // number; a text in quotes.

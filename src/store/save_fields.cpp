@@ -1,26 +1,32 @@
 #include "save_fields.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace {
 
 constexpr std::string_view NationKeys[] = {"spain", "england", "france", "holland"};
 
+// Fields in the order they are added; a field outside the loaded bytes is left out.
 class TableBuilder {
 public:
-  explicit TableBuilder(const TGameStore& store) : store_(store) {}
+  TableBuilder(const TGameStore& store, size_t expected) : store_(store) {
+    fields_.reserve(expected);
+  }
 
-  // A number of `width` bytes at `offset`; returns it for the caller to complete.
+  // A number of `width` bytes at `offset`, for the caller to complete before the next field.
   SaveField& Number(std::string name, FieldRole role, FieldGroup group, int offset, int width = 1,
                     bool isSigned = false) {
-    SaveField f{std::move(name), role, group};
+    const bool inside = offset >= 0 && offset + width <= store_.LoadedSize;
+    SaveField& f = inside ? fields_.emplace_back() : (left_ = SaveField());
+    f.Name = std::move(name);
+    f.Role = role;
+    f.Group = group;
     f.Offset = offset;
     f.Width = width;
     f.Signed = isSigned;
     f.WriteFrom = offset;
     f.WriteTo = offset + width - 1;
-    return Add(std::move(f));
+    return f;
   }
 
   SaveField& Text(std::string name, FieldRole role, FieldGroup group, int offset, int width,
@@ -30,21 +36,12 @@ public:
     return f;
   }
 
-  std::vector<SaveField> Take() {
-    std::vector<SaveField> fields;
-    for (SaveField& f : fields_)
-      if (f.Offset >= 0 && f.Offset + f.Width <= store_.LoadedSize) fields.push_back(std::move(f));
-    return fields;
-  }
+  std::vector<SaveField> Take() { return std::move(fields_); }
 
 private:
-  SaveField& Add(SaveField f) {
-    fields_.push_back(std::move(f));
-    return fields_.back();
-  }
-
   const TGameStore& store_;
-  std::deque<SaveField> fields_; // references to its fields stay good as it grows
+  std::vector<SaveField> fields_;
+  SaveField left_{}; // a field left out, completed all the same
 };
 
 // Makes `f` a field that `screen` edits within `range`.
@@ -208,7 +205,8 @@ int LogEntriesInImage(const TGameStore& store) {
 
 std::vector<SaveField> SaveFields(const TGameStore& store) {
   if (!store.IsLoaded()) return {};
-  TableBuilder t(store);
+  TableBuilder t(store, 80 + 10 * static_cast<size_t>(TownsInImage(store)) +
+                            3 * static_cast<size_t>(LogEntriesInImage(store)));
   HeaderFields(t);
   RecordFields(t);
   TownFields(t, store);

@@ -97,8 +97,8 @@ enum class FieldEdit : uint8_t {
 
 struct SaveField {
   std::string Name;
-  FieldRole Role;
-  FieldGroup Group;
+  FieldRole Role = FieldRole::Captain;
+  FieldGroup Group = FieldGroup::Header;
   int Offset = 0; // of the first byte
   int Width = 1;  // bytes
   bool Signed = false;
