@@ -42,6 +42,27 @@ TEST(CommandCases, SeedsReachWhatTheyAreFor) {
   }
 }
 
+// The saves of the fuzzer's seeds and findings, hostile ones among them, shown as text and as
+// JSON and compared with themselves changed: the checks of a run hold for each.
+TEST(CommandCases, EverySaveOfTheCorpusShowsAndCompares) {
+  int shown = 0;
+  for (const char* dir : {QM_FUZZ_CORPUS, QM_FUZZ_REGRESSIONS})
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>()};
+      FuzzCase c = DecodeCase(bytes.data(), bytes.size());
+      c.fault = {};
+      for (CommandKind kind : {CommandKind::Show, CommandKind::ShowJson, CommandKind::DiffJson}) {
+        c.command = CaseCommand{kind, 0, OtherFile, {{742, 1}, {900, 0x40}, {13, 1}}, {}};
+        const RunReport r = RunWholeProgram(c);
+        EXPECT_TRUE(r.findings.empty()) << entry.path().filename() << ":\n" << Describe(r);
+        shown += r.command == 0;
+      }
+    }
+  EXPECT_GT(shown, 20);
+}
+
 TEST(CommandCases, TheTrailerRoundTripsAndLeavesTheRestAlone) {
   FuzzCase c;
   c.save = {1, 2, 3, 'Q', 'M'};
