@@ -1,6 +1,8 @@
 #include "set_command.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 
 #include "field_names.h"
@@ -131,7 +133,7 @@ int64_t Furthest(TGameStore& s, const SaveField& f, Way way) {
   const auto image = s.Image;
   const StepRule step =
       RuleOf(f, way == Way::Raise ? INT32_MAX : INT32_MIN, [&] { return Current(s, f); });
-  for (int n = 0; n < MostSteps && step(s, way); ++n) {
+  for (int n = 0; step && n < MostSteps && step(s, way); ++n) {
   }
   const int64_t v = Current(s, f);
   s.Image = image;
