@@ -91,11 +91,15 @@ void RecordText(TextOut& out, const GameFile& game) {
   out.Plain("  ").Left("", LabelWidth).Plain("Spa  Eng  Fre  Dut").Line();
   for (int a = 0; a < 4; ++a) {
     out.Plain("  ").Left(NationLabels[a], LabelWidth);
-    for (int b = 0; b < 4; ++b) {
+    // A nation's cell towards itself is blank, and nothing follows the last letter.
+    const int last = a == 3 ? 2 : 3;
+    for (int b = 0; b <= last; ++b) {
       const uint8_t relation = Relation(s, a, b);
-      const std::string letter = a == b ? " " : std::string(1, RelationLetter(relation));
-      out.Coloured(RelationColor(relation), letter);
-      if (b < 3) out.Plain("    ");
+      if (a == b)
+        out.Plain(" ");
+      else
+        out.Coloured(RelationColor(relation), std::string(1, RelationLetter(relation)));
+      if (b < last) out.Plain("    ");
     }
     out.Line();
   }
@@ -146,13 +150,17 @@ void LogText(TextOut& out, const GameFile& game) {
   if (entries == 0) out.Plain("  (no entries)").Line();
   for (int i = 1; i <= entries; ++i) {
     const LogEntry e = ReadLogEntry(s, i);
+    const std::string sentence = ScreenText(LogSentence(s, e.Event, e.Param));
     out.Plain("  ")
         .Right(NumberText(i), 3)
         .Plain("  ")
-        .Left(NumberText(LogYear(s.Era(), e.Day)), 6)
-        .Left(LogDateText(e.Day), 8, 7)
-        .Coloured(LogSentenceColor(e.Event), ScreenText(LogSentence(s, e.Event, e.Param)))
-        .Line();
+        .Left(NumberText(LogYear(s.Era(), e.Day)), 6);
+    // An event without a sentence shows its date alone, as the log screen does.
+    if (sentence.empty())
+      out.Coloured(7, LogDateText(e.Day));
+    else
+      out.Left(LogDateText(e.Day), 8, 7).Coloured(LogSentenceColor(e.Event), sentence);
+    out.Line();
   }
 }
 
