@@ -99,10 +99,12 @@ fuzz-coverage:
 	  llvm-cov report ./qm_fuzz -instr-profile=run.profdata $(CURDIR)/src
 
 # The editor beside the least SDL program, on one display (its own Xvfb when there is none);
-# then the polling cycle's own cost inside the process. It reports and fails nothing.
+# then the polling cycle's own cost inside the process; then the command lines on a saved
+# game beside xxd. It reports and fails nothing.
 bench: deps-bench build-run
 	$(BUILD)/bench
 	$(BUILD)/bench_cycle 3
+	$(BUILD)/bench_commands
 
 deps-bench:
 	@sh tools/install-deps.sh bench

@@ -23,6 +23,12 @@ int Operands(Kind kind) {
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
+// Ends in "QM" behind a length that fits.
+bool HasTrailer(const uint8_t* data, size_t size) {
+  return size >= 3 && data[size - 2] == 'Q' && data[size - 1] == 'M' &&
+         data[size - 3] + size_t{3} <= size;
+}
+
 void PutLe16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v & 0xFF));
   out.push_back(static_cast<uint8_t>(v >> 8));
@@ -85,6 +91,12 @@ void EncodeEvent(std::vector<uint8_t>& out, const CaseEvent& e) {
 
 FuzzCase DecodeCase(const uint8_t* data, size_t size) {
   FuzzCase c;
+  // The command trailer, when there is one, is no part of the save.
+  if (HasTrailer(data, size)) {
+    const size_t n = data[size - 3];
+    if (n > 0) c.command = DecodeCommand(data + size - 3 - n, n);
+    size -= n + 3;
+  }
   const size_t header = CaseHeader;
   for (int f = 0; f < CaseFiles; ++f) {
     const uint8_t b = f < static_cast<int>(size) ? data[f] : 0;
@@ -142,6 +154,99 @@ std::vector<uint8_t> EncodeCase(const FuzzCase& c) {
   out.insert(out.end(), script.begin(), script.end());
   out.insert(out.end(), c.fame.begin(), c.fame.begin() + std::min(c.fame.size(), MaxFame));
   out.insert(out.end(), c.save.begin(), c.save.begin() + std::min(c.save.size(), MaxSave));
+  // An empty trailer keeps a save that ends as a trailer would from being taken for one.
+  if (c.command || HasTrailer(out.data(), out.size())) {
+    const std::vector<uint8_t> command =
+        c.command ? EncodeCommand(*c.command) : std::vector<uint8_t>();
+    out.insert(out.end(), command.begin(), command.end());
+    out.push_back(static_cast<uint8_t>(command.size()));
+    out.push_back('Q');
+    out.push_back('M');
+  }
+  return out;
+}
+
+CaseCommand DecodeCommand(const uint8_t* p, size_t n) {
+  CaseCommand c;
+  size_t i = 0;
+  auto byte = [&]() -> uint8_t { return i < n ? p[i++] : 0; };
+  auto le16 = [&]() { return static_cast<uint16_t>(byte() | byte() << 8); };
+  c.kind = static_cast<CommandKind>(byte() % CommandKindCount);
+  c.first = static_cast<uint8_t>(byte() % CommandFiles);
+  c.second = static_cast<uint8_t>(byte() % CommandFiles);
+  if (c.kind == CommandKind::Set && c.first == OtherFile) c.first = NoFile;
+  const int patches = byte() % 16;
+  for (int k = 0; k < patches && i < n; ++k) {
+    const uint16_t offset = le16();
+    c.patches.emplace_back(offset, byte());
+  }
+  while (i < n && c.assignments.size() < MaxAssignments) {
+    const uint8_t how = byte();
+    CaseAssignment a;
+    a.kind = static_cast<CaseAssignment::Kind>(how % 4);
+    switch (a.kind) {
+    case CaseAssignment::Kind::Number:
+      a.field = le16();
+      a.value = static_cast<int32_t>(le16() | static_cast<uint32_t>(le16()) << 16);
+      break;
+    case CaseAssignment::Kind::Word:
+      a.field = le16();
+      a.value = byte();
+      break;
+    case CaseAssignment::Kind::TownName:
+      a.field = le16();
+      a.value = static_cast<int16_t>(le16());
+      break;
+    case CaseAssignment::Kind::Text: {
+      const size_t length = std::min<size_t>(how / 4, n - i);
+      a.text.assign(reinterpret_cast<const char*>(p + i), length);
+      i += length;
+      break;
+    }
+    }
+    c.assignments.push_back(std::move(a));
+  }
+  return c;
+}
+
+std::vector<uint8_t> EncodeCommand(const CaseCommand& c) {
+  std::vector<uint8_t> out = {static_cast<uint8_t>(c.kind), c.first, c.second,
+                              static_cast<uint8_t>(std::min(c.patches.size(), MaxPatches))};
+  for (size_t k = 0; k < c.patches.size() && k < MaxPatches; ++k) {
+    PutLe16(out, c.patches[k].first);
+    out.push_back(c.patches[k].second);
+  }
+  for (size_t k = 0; k < c.assignments.size() && k < MaxAssignments; ++k) {
+    const CaseAssignment& a = c.assignments[k];
+    std::vector<uint8_t> one;
+    switch (a.kind) {
+    case CaseAssignment::Kind::Number:
+      one.push_back(0);
+      PutLe16(one, a.field);
+      PutLe16(one, static_cast<uint16_t>(a.value & 0xFFFF));
+      PutLe16(one, static_cast<uint16_t>(static_cast<uint32_t>(a.value) >> 16));
+      break;
+    case CaseAssignment::Kind::Word:
+      one.push_back(1);
+      PutLe16(one, a.field);
+      one.push_back(static_cast<uint8_t>(a.value));
+      break;
+    case CaseAssignment::Kind::TownName:
+      one.push_back(2);
+      PutLe16(one, a.field);
+      PutLe16(one, static_cast<uint16_t>(a.value));
+      break;
+    case CaseAssignment::Kind::Text: {
+      const size_t length = std::min<size_t>(a.text.size(), 63);
+      one.push_back(static_cast<uint8_t>(3 + 4 * length));
+      one.insert(one.end(), a.text.begin(), a.text.begin() + length);
+      break;
+    }
+    }
+    // The trailer's length is one byte.
+    if (out.size() + one.size() > 255) break;
+    out.insert(out.end(), one.begin(), one.end());
+  }
   return out;
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,28 @@
 //                 comes before (little-endian) and a byte: slot % 10 + 16 × WriterKind]
 //         then the script, the hall of fame, and the rest is the save (at most 12000 bytes).
 // Every byte string decodes to some case; lengths that run past the end are cut.
+//
+// A case may instead run a command line on its files (quartermaster --show, --diff, --set),
+// given by a trailer at the very end of the input, after the save:
+//
+//         the command (n bytes), n (one byte), 'Q' 'M'
+//
+// An input that does not end in "QM" behind a length that fits has none, so the inputs of
+// before keep their meaning; a length of 0 is no command either (EncodeCase adds that
+// trailer to a case whose save happens to end as a trailer would). The command's bytes:
+//         0       the kind: CommandKind, modulo 5
+//         1, 2    its files: 0..9 the slots, 10 the hall of fame, 11 a name with no file,
+//                 12 OTHER.SAV, the save with the patches below (modulo 13; --set's file
+//                 modulo 12)
+//         3       the number of patches (modulo 16), then each: offset (2 bytes, modulo the
+//                 save's length), a byte to exclusive-or there
+//         then the assignments of --set, at most 8, each a byte `how` (modulo 4):
+//           0  a field and a number:  field (2 bytes), value (4 bytes, signed)
+//           1  a field and a word:    field (2 bytes), the word's index (1 byte)
+//           2  a field by its town's name and a number: field (2 bytes), value (2, signed)
+//           3  text as it stands, how / 4 bytes of it (no '=', an unknown name...)
+//         A field is picked from the case's save: the low 15 bits modulo the number of its
+//         fields that the screens edit, or, with the top bit, of all its fields.
 
 enum class FileKind : uint8_t { Regular, Missing, Directory, Fifo, TooShort, TooLong };
 constexpr int FileKindCount = 6;
@@ -67,12 +91,34 @@ struct CaseEvent {
   int16_t x = 0, y = 0;  // pixel (Press) or cell (PressCell, DoubleCell)
 };
 
+// A command line over the case's files instead of a run of the window (see above).
+enum class CommandKind : uint8_t { Show, ShowJson, Diff, DiffJson, Set };
+constexpr int CommandKindCount = 5;
+constexpr int CommandFiles = 13, OtherFile = 12, NoFile = 11;
+constexpr size_t MaxPatches = 15, MaxAssignments = 8;
+
+struct CaseAssignment {
+  enum class Kind : uint8_t { Number, Word, TownName, Text };
+  Kind kind = Kind::Number;
+  uint16_t field = 0;
+  int32_t value = 0; // the number, or the word's index
+  std::string text;  // Text
+};
+
+struct CaseCommand {
+  CommandKind kind = CommandKind::Show;
+  uint8_t first = 0, second = 0; // file picks
+  std::vector<std::pair<uint16_t, uint8_t>> patches;
+  std::vector<CaseAssignment> assignments;
+};
+
 struct FuzzCase {
   std::array<CaseFile, CaseFiles> files{};
   CaseFault fault;
   std::vector<uint8_t> save, fame;
   std::vector<CaseEvent> events;
   std::vector<CaseWriter> writers;
+  std::optional<CaseCommand> command;
 
   FuzzCase& Key(uint8_t character);
   FuzzCase& Keys(std::string_view text);
@@ -91,6 +137,10 @@ struct FuzzCase {
 
 FuzzCase DecodeCase(const uint8_t* data, size_t size);
 std::vector<uint8_t> EncodeCase(const FuzzCase& c);
+
+// The command trailer alone: its bytes, and the command they give.
+std::vector<uint8_t> EncodeCommand(const CaseCommand& command);
+CaseCommand DecodeCommand(const uint8_t* data, size_t size);
 
 // The length of a slot file or hall of fame of this kind, for a save (fame) of `base` bytes.
 uint64_t FileLength(const CaseFile& file, bool fame, size_t base);

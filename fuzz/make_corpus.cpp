@@ -1,11 +1,13 @@
 // Writes the fuzzer's seed corpus from our own generator: every demo game, short and long
 // logs, a range of town counts, damaged counts, the size boundaries and every file kind, each
 // with a script that goes through the screens.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "fuzz_case.h"
 #include "savegen/save_builder.h"
+#include "store/save_fields.h"
 
 namespace {
 
@@ -65,6 +67,104 @@ FuzzCase WithSave(const GameSpec& g) {
   c.fame = BuildHallOfFame(DemoHallOfFame());
   for (int f = 1; f < 10; ++f) c.files[f].kind = FileKind::Missing;
   return c;
+}
+
+// The pick of the field `name` of `save` for an assignment: its place among the fields the
+// screens edit, or, with the top bit, among all.
+uint16_t FieldPick(const std::vector<uint8_t>& save, const std::string& name) {
+  TGameStore store;
+  store.LoadedSize = static_cast<uint16_t>(std::min<size_t>(save.size(), ImageSize));
+  std::copy_n(save.begin(), store.LoadedSize, store.Image.begin());
+  store.Loaded = true;
+  store.LocateTables();
+  uint16_t editable = 0, all = 0;
+  for (const SaveField& f : SaveFields(store)) {
+    if (f.Name == name) return f.Edit == FieldEdit::Direct ? editable : 0x8000 | all;
+    editable += f.Edit == FieldEdit::Direct;
+    ++all;
+  }
+  std::fprintf(stderr, "no field %s\n", name.c_str());
+  return 0;
+}
+
+CaseAssignment Number(const std::vector<uint8_t>& save, const std::string& name, int32_t value,
+                      CaseAssignment::Kind kind = CaseAssignment::Kind::Number) {
+  CaseAssignment a;
+  a.kind = kind;
+  a.field = FieldPick(save, name);
+  a.value = value;
+  return a;
+}
+
+CaseAssignment Text(const std::string& text) {
+  CaseAssignment a;
+  a.kind = CaseAssignment::Kind::Text;
+  a.text = text;
+  return a;
+}
+
+// The command lines on saved games: --show and --diff of every kind of file, --set of values
+// in and out of the screens' bounds, by number, by word and by a town's name, with and without
+// a failing disk.
+void CommandSeeds(const std::string& dir) {
+  using K = CaseAssignment::Kind;
+  {
+    FuzzCase c = WithSave(DemoGame(1));
+    c.command = CaseCommand{CommandKind::Show, 0, 0, {}, {}};
+    Write(dir, "cli-show", c);
+    c.command->kind = CommandKind::ShowJson;
+    Write(dir, "cli-show-json", c);
+  }
+  {
+    FuzzCase c = WithSave(TownGame(3, 2, 0, 7000));
+    c.save[742] = 0xFF, c.save[743] = 0xFF;
+    c.command = CaseCommand{CommandKind::ShowJson, 0, 0, {}, {}};
+    Write(dir, "cli-show-damaged", c);
+  }
+  {
+    // Another game beside it: a town richer, a log entry more, a byte no field covers.
+    FuzzCase c = WithSave(DemoGame(2));
+    const uint16_t log = static_cast<uint16_t>(c.save[742] | c.save[743] << 8);
+    const uint16_t town = static_cast<uint16_t>(780 + 8 * log + 80 * 3 + 14);
+    c.command =
+        CaseCommand{CommandKind::DiffJson, 0, OtherFile, {{742, 1}, {town, 9}, {13, 4}}, {}};
+    Write(dir, "cli-diff-json", c);
+    c.command->kind = CommandKind::Diff;
+    c.command->second = 0;
+    Write(dir, "cli-diff-same", c);
+  }
+  {
+    FuzzCase c = WithSave(DemoGame(2));
+    const FileKind kinds[] = {FileKind::Regular, FileKind::Missing,  FileKind::Directory,
+                              FileKind::Fifo,    FileKind::TooShort, FileKind::TooLong};
+    for (int f = 0; f < CaseFiles; ++f) c.files[f].kind = kinds[f % FileKindCount];
+    c.command = CaseCommand{CommandKind::Diff, 2, 3, {}, {}};
+    Write(dir, "cli-diff-kinds", c);
+    c.command = CaseCommand{CommandKind::Set, 4, 0, {}, {Number(c.save, "men", 50)}};
+    Write(dir, "cli-set-short-file", c);
+  }
+  {
+    FuzzCase c = WithSave(DemoGame(1));
+    const std::vector<uint8_t>& s = c.save;
+    c.command = CaseCommand{CommandKind::Set,
+                            0,
+                            0,
+                            {},
+                            {Number(s, "level", 2), Number(s, "ship.1.type", 6, K::Word),
+                             Number(s, "town.3.gold", 400, K::TownName),
+                             Number(s, "relation.spain.france", 1, K::Word), Number(s, "food", 300),
+                             Number(s, "men", 24)}};
+    Write(dir, "cli-set", c);
+    c.command->assignments = {Number(s, "ship.2.type", 0, K::Word), Number(s, "era", 3),
+                              Text("men"), Text("mne=3"), Text("town.nowhere.gold=1")};
+    Write(dir, "cli-set-refused", c);
+    c.command->assignments = {Number(s, "town.0.owner", 3), Number(s, "wounds", 20),
+                              Number(s, "gold", 40133)};
+    c.fault = {1, FaultKind::ShortWrite, false};
+    Write(dir, "cli-set-short-write", c);
+    c.fault = {12, FaultKind::NoSpace, true};
+    Write(dir, "cli-set-disk-full", c);
+  }
 }
 
 } // namespace
@@ -216,5 +316,6 @@ int main(int argc, char** argv) {
     c.Key('0').Key('X').Key('Y').Key('N').Key(' ');
     Write(dir, "writer-twice", c);
   }
+  CommandSeeds(dir);
   return 0;
 }

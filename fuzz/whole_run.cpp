@@ -14,18 +14,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include "cli/field_names.h"
+#include "cli/field_values.h"
+#include "cli/save_commands.h"
 #include "confined_sys_calls.h"
 #include "platform/files/failing_sys_calls.h"
 #include "platform/files/temporaries.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
+#include "store/save_fields.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint64_t CompareLimit = 1 << 20; // larger files are compared by size and identity
+constexpr uint64_t CompareLimit = 1 << 20;     // larger files are compared by size and identity
+constexpr const char* OtherName = "OTHER.SAV"; // a command's second game: the save, patched
 
 std::string EntryName(int file) {
   return file == FameFile ? std::string("PIRATES.HOF") : "PIRATES" + std::to_string(file) + ".SAV";
@@ -264,14 +272,21 @@ bool Loadable(const Expected& e) {
          std::memcmp(e.bytes.data(), "PIRATES! GOLD", 13) == 0;
 }
 
-OffsetSet AllowedChanges(const std::vector<uint8_t>& loaded,
-                         const std::bitset<EditingScreenCount>& screens) {
+// A store holding `bytes` (as much of them as the image holds) as the loaded game.
+std::unique_ptr<TGameStore> StoreOf(const std::vector<uint8_t>& bytes) {
   auto store = std::make_unique<TGameStore>();
-  store->LoadedSize = static_cast<uint16_t>(loaded.size());
-  std::copy(loaded.begin(), loaded.end(), store->Image.begin());
+  const size_t size = std::min<size_t>(bytes.size(), ImageSize);
+  store->LoadedSize = static_cast<uint16_t>(size);
+  std::copy_n(bytes.begin(), size, store->Image.begin());
   store->Pristine = store->Image;
   store->Loaded = true;
   store->LocateTables();
+  return store;
+}
+
+OffsetSet AllowedChanges(const std::vector<uint8_t>& loaded,
+                         const std::bitset<EditingScreenCount>& screens) {
+  const auto store = StoreOf(loaded);
   OffsetSet allowed;
   for (int s = 0; s < EditingScreenCount; ++s)
     if (screens[s]) allowed |= EditableOffsets(*store, static_cast<EditingScreen>(s));
@@ -344,8 +359,9 @@ void CheckBackup(RunReport& r, const RunDirectory& dir, const std::string& name,
     r.findings.push_back(name + " is not the file as it was before the first save");
 }
 
+// `other`: OTHER.SAV, which a command case writes beside the case's files and nothing changes.
 void CheckFiles(RunReport& r, const RunDirectory& dir, const std::vector<Expected>& before,
-                const SecondWriter& writer) {
+                const SecondWriter& writer, const Expected* other = nullptr) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir.root))
     names.push_back(entry.path().filename());
@@ -359,6 +375,12 @@ void CheckFiles(RunReport& r, const RunDirectory& dir, const std::vector<Expecte
       expectedNames.push_back(EntryName(f));
     if (f < SlotCount && writer.linked[f])
       expectedNames.push_back("other" + std::to_string(f) + ".sav");
+  }
+  if (other) {
+    expectedNames.push_back(OtherName);
+    const Expected after = Look(dir.game + "/" + OtherName);
+    if (after.type != S_IFREG || after.bytes != other->bytes)
+      r.findings.push_back(std::string(OtherName) + " changed");
   }
   std::sort(expectedNames.begin(), expectedNames.end());
   names.clear();
@@ -418,6 +440,127 @@ struct Session {
   TProgram program;
 };
 
+void ArmFault(FailingSysCalls& faults, const CaseFault& f) {
+  if (f.call == 0) {
+    faults.Arm(0, 0);
+    return;
+  }
+  static constexpr int errors[] = {ENOSPC, EIO, EACCES, EINTR, 0};
+  const bool shortWrite = f.kind == FaultKind::ShortWrite;
+  // A signal interrupts one call, never all of them: the layer tries an interrupted call
+  // again for as long as it is interrupted.
+  const bool stop = f.stop && f.kind != FaultKind::Interrupted;
+  const FailingSysCalls::Fault fault = shortWrite ? FailingSysCalls::Fault::Short
+                                       : stop     ? FailingSysCalls::Fault::Stop
+                                                  : FailingSysCalls::Fault::Once;
+  // A short write counts the writes alone; the other faults count every call.
+  faults.Arm(f.call, errors[static_cast<int>(f.kind)], fault, shortWrite ? "write" : nullptr);
+}
+
+std::string CommandFileName(int pick) {
+  if (pick == OtherFile) return OtherName;
+  if (pick == NoFile) return "NOWHERE.SAV";
+  return EntryName(pick);
+}
+
+// An assignment of --set as text, its field picked from the fields of the case's save.
+std::string AssignmentText(const CaseAssignment& a, const TGameStore& store,
+                           const std::vector<SaveField>& fields, const FieldNames& names) {
+  if (a.kind == CaseAssignment::Kind::Text) return a.text;
+  std::vector<const SaveField*> pool;
+  for (const SaveField& f : fields)
+    if ((a.field & 0x8000) || f.Edit == FieldEdit::Direct) pool.push_back(&f);
+  if (pool.empty()) return "men=" + std::to_string(a.value);
+  const SaveField& f = *pool[(a.field & 0x7FFF) % pool.size()];
+  switch (a.kind) {
+  case CaseAssignment::Kind::Word: {
+    const std::vector<FieldWord> words = WordsOf(store, f);
+    if (words.empty()) break;
+    return f.Name + "=" + words[static_cast<size_t>(a.value) % words.size()].Word;
+  }
+  case CaseAssignment::Kind::TownName: return names.Display(f) + "=" + std::to_string(a.value);
+  default: break;
+  }
+  return f.Name + "=" + std::to_string(a.value);
+}
+
+std::vector<std::string> CommandArgs(const CaseCommand& command, const std::vector<uint8_t>& save) {
+  const std::string first = CommandFileName(command.first),
+                    second = CommandFileName(command.second);
+  switch (command.kind) {
+  case CommandKind::Show: return {"--show", first};
+  case CommandKind::ShowJson: return {"--show", "--json", first};
+  case CommandKind::Diff: return {"--diff", first, second};
+  case CommandKind::DiffJson: return {"--diff", "--json", first, second};
+  case CommandKind::Set: break;
+  }
+  std::vector<std::string> args = {"--set", first};
+  const auto store = StoreOf(save);
+  const std::vector<SaveField> fields = SaveFields(*store);
+  const FieldNames names(*store, fields);
+  for (const CaseAssignment& a : command.assignments)
+    args.push_back(AssignmentText(a, *store, fields, names));
+  return args;
+}
+
+// Every field of a JSON document of --show lies inside the file.
+void CheckShownFields(RunReport& r, const nlohmann::json& doc) {
+  const int64_t length = doc.value("length", int64_t{0});
+  auto inside = [&](const nlohmann::json& fields) {
+    if (!fields.is_array()) return;
+    for (const auto& f : fields)
+      if (!f.contains("offset") || f["offset"].get<int64_t>() >= length)
+        r.findings.push_back("--show --json gives a field outside the file: " + f.dump());
+  };
+  for (const char* group : {"header", "record", "town_table", "log_table"})
+    if (doc.contains(group)) inside(doc[group]);
+  for (const char* list : {"towns", "log"})
+    if (doc.contains(list))
+      for (const auto& item : doc[list]) inside(item["fields"]);
+}
+
+// A command line over the directory's files: the editor's checks of the files, and an exit
+// code, output and JSON as the command promises.
+void RunCommand(RunReport& report, const RunDirectory& dir, const FuzzCase& c,
+                FailingSysCalls& faults) {
+  const CaseCommand& command = *c.command;
+  const CommandLine line = ParseCommandLine(CommandArgs(command, c.save));
+  HeadlessHost host;
+  Platform platform(host);
+  platform.SetIOCheck(false);
+  platform.ChDir(dir.game);
+  if (platform.IOResult() != 0) throw std::runtime_error("cannot enter " + dir.game);
+  platform.SetIOCheck(true);
+  ConfinedSysCalls confined(faults, dir.root, [&] { return dir.game; });
+  platform.UseSysCalls(confined);
+  CommandOutput output;
+  int code = 2;
+  try {
+    if (line.action == CommandLine::Command) code = RunSaveCommand(platform, line.command, output);
+  } catch (const std::exception& e) {
+    report.findings.push_back(std::string("exception: ") + e.what());
+  } catch (const ProgramHalt& halt) {
+    if (!faults.Fired()) report.findings.push_back("a halt with code " + std::to_string(halt.code));
+  }
+  for (const std::string& escape : confined.Escapes())
+    report.findings.push_back("a write outside the game directory: " + escape);
+  const bool diff = command.kind == CommandKind::Diff || command.kind == CommandKind::DiffJson;
+  const bool json = command.kind == CommandKind::ShowJson || command.kind == CommandKind::DiffJson;
+  if (code < 0 || code > 2 || (code == 1 && !diff))
+    report.findings.push_back("the command ended with code " + std::to_string(code));
+  if (code != 2 && !output.err.empty() && !faults.Fired())
+    report.findings.push_back("the command succeeded and complained: " + output.err);
+  if (json && !output.out.empty()) {
+    const nlohmann::json doc = nlohmann::json::parse(output.out, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || doc.value("format", 0) != 1)
+      report.findings.push_back("the command's JSON does not parse");
+    else if (!diff)
+      CheckShownFields(report, doc);
+  }
+  report.command = code;
+  if (command.kind == CommandKind::Set) report.screens.set();
+}
+
 } // namespace
 
 RunReport RunWholeProgram(const FuzzCase& c) {
@@ -433,6 +576,24 @@ RunReport RunWholeProgram(const FuzzCase& c) {
   }
 
   RunReport report;
+  if (c.command) {
+    std::vector<uint8_t> other = c.save;
+    if (!other.empty())
+      for (const auto& [offset, bits] : c.command->patches) other[offset % other.size()] ^= bits;
+    const std::string otherPath = dir.game + "/" + OtherName;
+    WriteEntry(otherPath, CaseFile{}, other, false);
+    const Expected otherBefore = Look(otherPath);
+    FailingSysCalls faults;
+    ArmFault(faults, c.fault);
+    RunCommand(report, dir, c, faults);
+    report.faultFired = faults.Fired();
+    report.fileCalls = faults.Count();
+    CheckFiles(report, dir, before, SecondWriter(), &otherBefore);
+    // A refused --set writes nothing.
+    if (report.command == 2 && report.changedSaves > 0 && !report.faultFired)
+      report.findings.push_back("--set was refused and changed a file all the same");
+    return report;
+  }
   int64_t gaps = 0;
   SecondWriter writer;
   Script script =
@@ -449,21 +610,7 @@ RunReport RunWholeProgram(const FuzzCase& c) {
   platform.SetIOCheck(true);
 
   FailingSysCalls faults;
-  if (c.fault.call == 0) {
-    faults.Arm(0, 0);
-  } else {
-    static constexpr int errors[] = {ENOSPC, EIO, EACCES, EINTR, 0};
-    const bool shortWrite = c.fault.kind == FaultKind::ShortWrite;
-    // A signal interrupts one call, never all of them: the layer tries an interrupted call
-    // again for as long as it is interrupted.
-    const bool stop = c.fault.stop && c.fault.kind != FaultKind::Interrupted;
-    const FailingSysCalls::Fault fault = shortWrite ? FailingSysCalls::Fault::Short
-                                         : stop     ? FailingSysCalls::Fault::Stop
-                                                    : FailingSysCalls::Fault::Once;
-    // A short write counts the writes alone; the other faults count every call.
-    faults.Arm(c.fault.call, errors[static_cast<int>(c.fault.kind)], fault,
-               shortWrite ? "write" : nullptr);
-  }
+  ArmFault(faults, c.fault);
   ConfinedSysCalls confined(faults, dir.root, [&] { return platform.Resolve(program.Store.Path); });
   platform.UseSysCalls(confined);
   try {

@@ -16,6 +16,7 @@ struct RunReport {
   bool faultFired = false;                 // the case's failing system call came
   int fileCalls = 0;                       // the file layer's system calls of the run
   int64_t virtualMs = 0;
+  int command = -1; // a command case: its exit code
 };
 
 // Writes the case's game directory into a temporary directory (made once per process, under
@@ -30,6 +31,10 @@ struct RunReport {
 //     opened may change, and it is one the program could list and load;
 //  4. nothing else appeared in the temporary directory (but our temporary file where a call
 //     failed), and nothing was written outside it.
+// A case with a command runs that command line on the same directory instead (with the
+// command's second game, OTHER.SAV, beside it), with the same checks; --set may change what
+// both editing screens may, --show and --diff nothing. Its exit code, its complaints and its
+// JSON must be as the command promises, and a refused --set writes nothing.
 RunReport RunWholeProgram(const FuzzCase& c);
 
 std::string Describe(const RunReport& report);

@@ -1,26 +1,47 @@
 // Quartermaster: the editor for the saved games of Pirates! Gold, run in the game directory.
-#include <clocale>
+// This program answers the command line that needs no window itself (help, refusals, and
+// --show, --diff and --set on saved games) and starts the window's program, which links SDL,
+// for the rest. The libraries behind SDL take several milliseconds to load at every start,
+// several times what a command on a saved game takes.
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_host.h"
+#include <unistd.h>
+
+#include "platform/headless/headless_host.h"
 #include "shell/command_line.h"
+
+#ifndef QM_WINDOW_FROM_BIN
+#define QM_WINDOW_FROM_BIN "../libexec/quartermaster/quartermaster"
+#endif
 
 namespace {
 
-class SdlLauncher final : public Launcher {
+class ConsoleLauncher final : public Launcher {
 public:
-  Host& MakeHost(bool fullScreen, int scale) override {
-    host_ = std::make_unique<SdlHost>(WindowOptions{fullScreen, scale});
+  // Never asked for: every command that opens the window runs the window's program. Should it
+  // be, the program ends as it does without a display.
+  Host& MakeHost(bool, int) override {
+    HeadlessOptions noDisplay;
+    noDisplay.openResult = -2;
+    noDisplay.interactiveTerm = false;
+    host_ = std::make_unique<HeadlessHost>(Script(), noDisplay);
     return *host_;
   }
   void Out(std::string_view text) override { Write(text, stdout); }
   void Err(std::string_view text) override { Write(text, stderr); }
-  // How the window will present here, chosen as it would be for a window opened now.
-  std::string VersionDetails() override {
-    return "presenting through " + SdlHost::PlannedPresenterDescription();
+  std::string VersionDetails() override { return {}; }
+  // A terminal that shows colours, unless NO_COLOR asks for none.
+  bool ColourOut() override {
+    const char* term = std::getenv("TERM");
+    return isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr && term &&
+           std::strcmp(term, "dumb") != 0;
   }
 
 private:
@@ -28,16 +49,32 @@ private:
     std::fwrite(text.data(), 1, text.size(), to);
     std::fflush(to);
   }
-  std::unique_ptr<SdlHost> host_;
+  std::unique_ptr<HeadlessHost> host_;
 };
+
+// The window's program: beside this one in the build tree, in libexec once installed.
+std::string WindowProgram() {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  const std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(".");
+  const std::string here = dir.substr(0, dir.rfind('/'));
+  const std::string built = here + "/window/quartermaster";
+  if (access(built.c_str(), X_OK) == 0) return built;
+  return here + "/" + QM_WINDOW_FROM_BIN;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-  // The character type only, for the window system's texts (the title); numbers and
-  // messages stay as they are.
-  std::setlocale(LC_CTYPE, "");
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  SdlLauncher launcher;
+  const CommandLine line = ParseCommandLine(args);
+  if (argc > 0 && (line.action == CommandLine::Run || line.action == CommandLine::Version)) {
+    const std::string window = WindowProgram();
+    execv(window.c_str(), argv);
+    std::fprintf(stderr, "quartermaster: cannot start %s: %s\n", window.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
+  ConsoleLauncher launcher;
   return RunCommandLine(args, launcher);
 }

@@ -9,13 +9,13 @@
 # for the tools and libraries themselves and names those that are missing.
 set -eu
 
-run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev"
+run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev"
 test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev libxfixes-dev \
 numlockx desktop-file-utils lintian mandoc appstream dpkg-dev openbox tmux acl emscripten \
 chromium python3-websocket"
 # The bench drives the programs through XTest, sees their frames through Damage and counts
-# file-system calls with strace.
-bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace"
+# file-system calls with strace; it times the command lines beside xxd.
+bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace xxd"
 fuzz_packages="clang llvm libclang-rt-dev"
 # `make deb` computes the package's dependencies with dpkg-shlibdeps and takes Debian's build
 # flags from dpkg-buildflags.
@@ -42,6 +42,7 @@ probe_of() {
   ninja-build) echo ninja ;;
   libsdl2-dev) echo pc:sdl2 ;;
   libpng-dev) echo pc:libpng ;;
+  nlohmann-json3-dev) echo pc:nlohmann_json ;;
   libgtest-dev) echo pc:gtest ;;
   libx11-dev) echo pc:x11 ;;
   libxfixes-dev) echo pc:xfixes ;;

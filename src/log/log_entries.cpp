@@ -1,25 +1,12 @@
 #include "log_entries.h"
 
-#include <algorithm>
-
 #include "record/name_tables.h"
 #include "towns/town_records.h"
 
-namespace {
-template <size_t N> std::string Lookup(const char* const (&table)[N], unsigned index) {
-  return index < N ? table[index] : std::string();
-}
-} // namespace
-
-int ShownLogCount(const TGameStore& store) {
-  if (!store.IsLoaded()) return 0;
-  const int whole = std::max(0, (store.LoadedSize - LogFirstEntryOffset) / LogEntrySize);
-  return std::min<int>(store.LogCount, whole);
-}
-
 LogEntry ReadLogEntry(const TGameStore& store, int i) {
   const int at = LogEntryOffset(i);
-  return {store.Word(at), store.Byte(at + 2), store.Byte(at + 4)};
+  return {store.Word(at + LogLayout::Day), store.Byte(at + LogLayout::Event),
+          store.Byte(at + LogLayout::Param)};
 }
 
 std::string LogMonthText(int month) {

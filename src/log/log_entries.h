@@ -4,13 +4,12 @@
 #include <string>
 
 #include "store/game_store.h"
+#include "store/save_fields.h"
 
 // The captain's log of the save image: 8-byte entries from file offset 744, the count at
-// 742..743 (the store's LogCount). One entry becomes a date text, an event sentence (possibly
-// empty) and the sentence's colour. The log is only read, every byte through the store's
-// bounds-checked access.
-
-constexpr int LogFirstEntryOffset = 744, LogEntrySize = 8;
+// 742..743 (the store's LogCount; store/save_layout.h). One entry becomes a date text, an
+// event sentence (possibly empty) and the sentence's colour. The log is only read, every byte
+// through the store's bounds-checked access.
 
 struct LogEntry {
   uint16_t Day = 0; // years of 360 days, months of 30; taken as unsigned
@@ -20,9 +19,7 @@ struct LogEntry {
 
 // The number of entries the screen shows and pages through: LogCount, or, when a damaged
 // count points past the loaded bytes, the number of entries wholly inside them.
-int ShownLogCount(const TGameStore& store);
-// File offset of the first byte of entry i (from 1).
-inline int LogEntryOffset(int i) { return LogFirstEntryOffset - LogEntrySize + LogEntrySize * i; }
+inline int ShownLogCount(const TGameStore& store) { return LogEntriesInImage(store); }
 LogEntry ReadLogEntry(const TGameStore& store, int i);
 
 // The log's own tables, kept apart from the alter screen's: lower-case ships, titles with

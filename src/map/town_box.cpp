@@ -45,9 +45,8 @@ void ShowTownBox(Platform& p, const TGameStore& store, int x, int y) {
   if (silver) p.OutTextXY(456, 455, "Silver Train");
   if (fleet) p.OutTextXY(456, 455, "Treasure Flt");
   if (!silver && !fleet) {
-    const int contact = byte(TownField::Contact) >> 6;
-    if (contact == 1) p.OutTextXY(456, 455, "Wife");
-    if (contact == 2) p.OutTextXY(456, 455, "Informant");
+    const std::string contact = ContactText(byte(TownField::Contact) >> 6);
+    if (!contact.empty()) p.OutTextXY(456, 455, contact);
   }
   const uint8_t owner = byte(TownField::Owner);
   SetNationColor(p, owner);

@@ -1,11 +1,5 @@
 #include "name_tables.h"
 
-namespace {
-template <size_t N> std::string Lookup(const char* const (&table)[N], unsigned index) {
-  return index < N ? table[index] : std::string();
-}
-} // namespace
-
 void SetNationColor(Platform& p, uint8_t nation) {
   static constexpr uint8_t colours[] = {12, 15, 11, 14};
   if (nation < 4) p.SetColor(colours[nation]);

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
 
 // The words and colours that the save's small numbers stand for.
+
+// The text of `index` in a table of texts; empty past its end.
+template <size_t N> std::string Lookup(const char* const (&table)[N], unsigned index) {
+  return index < N ? table[index] : std::string();
+}
 
 // Sets the drawing colour of nations 0..3; does nothing for any other number.
 void SetNationColor(Platform& p, uint8_t nation);

@@ -2,6 +2,7 @@
 
 #include "name_tables.h"
 #include "record_fields.h"
+#include "record_rules.h"
 
 namespace {
 
@@ -116,4 +117,14 @@ void DrawRecord(Platform& p, const TGameStore& s) {
     p.OutTextXY(496, 316, s.TownName(s.Byte(Field::MissionTarget)));
   }
   p.ShowMouse();
+}
+
+void DrawGroups(Platform& p, const TGameStore& s, unsigned groups) {
+  if (groups & Group::Level) DrawLevel(p, s);
+  if (groups & Group::Party) DrawParty(p, s);
+  if (groups & Group::Personal) DrawPersonal(p, s);
+  if (groups & Group::Titles) DrawTitles(p, s);
+  if (groups & Group::Ships) DrawShips(p, s);
+  if (groups & Group::Cargo) DrawCargo(p, s);
+  if (groups & Group::Politics) DrawPolitics(p, s);
 }

@@ -13,3 +13,5 @@ void DrawCargo(Platform& p, const TGameStore& s);
 void DrawPolitics(Platform& p, const TGameStore& s);
 // Every value, with the captain's name, nation, era and mission.
 void DrawRecord(Platform& p, const TGameStore& s);
+// The groups of values (record_rules.h) that an edit changed.
+void DrawGroups(Platform& p, const TGameStore& s, unsigned groups);

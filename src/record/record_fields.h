@@ -3,16 +3,7 @@
 #include <cstdint>
 
 #include "store/game_store.h"
-
-// Where the captain's record lies in the save, by file offset.
-namespace Field {
-constexpr int Level = 95, Titles = 111, Wounds = 120, Skill = 121, Relations = 162,
-              PersonalGold = 238, Land = 242, Men = 390, ShipCount = 392, Nationality = 394,
-              Cannon = 396, Food = 398, TradeGood = 400, Capacity = 404, Ships = 416,
-              PartyGold = 426, Goods = 430, MissionKind = 614, MissionOrigin = 616,
-              MissionTarget = 618;
-constexpr int Slots = 8; // ship slots 1..8 at Ships + s - 1
-} // namespace Field
+#include "store/save_layout.h"
 
 inline int16_t SignedWord(const TGameStore& s, int offset) {
   return static_cast<int16_t>(s.Word(offset));

@@ -4,16 +4,19 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/save_commands.h"
 #include "platform/host.h"
 
 // quartermaster [OPTIONS] [DIRECTORY]
+// quartermaster --show FILE [--json] | --diff OLD NEW [--json] | --set FILE NAME=VALUE ...
 struct CommandLine {
-  enum Action { Run, Help, Version, Refuse } action = Run;
+  enum Action { Run, Help, Version, Refuse, Command } action = Run;
   std::string directory; // empty: the current directory
   bool fullScreen = false;
   bool lastDirectory = false; // start where the last run found a game (the menu's way)
   int scale = 0;              // 0: the largest that fits
   std::string refusal;        // Refuse: one line naming the argument
+  SaveCommand command;        // Command: --show, --diff or --set, which need no window
 };
 
 constexpr int LargestScale = 16;
@@ -30,11 +33,13 @@ public:
   virtual void Err(std::string_view text) = 0;
   // More lines for --version (how the picture reaches the screen); empty for none.
   virtual std::string VersionDetails() = 0;
+  // True when standard output is a terminal that shows colours.
+  virtual bool ColourOut() { return false; }
 
 protected:
   ~Launcher() = default;
 };
 
-// The whole program from its arguments; returns the exit code. Help, version and refusals
-// need no display and open no window.
+// The whole program from its arguments; returns the exit code. Help, version, refusals and
+// the commands on saved games need no display and open no window.
 int RunCommandLine(const std::vector<std::string>& args, Launcher& launcher);

@@ -59,7 +59,7 @@ void TGameStore::RestorePristine() { std::copy_n(Pristine.begin(), LoadedSize, I
 
 std::string TGameStore::TownName(uint8_t town) const {
   const int name = TownOffset(town) + 64;
-  if (TownBase <= 0 || name + 15 > LoadedSize) return std::string(15, ' ');
+  if (!IsLoaded() || name + 15 > LoadedSize) return std::string(15, ' ');
   std::string text(15, ' ');
   for (int i = 0; i < 15; ++i) text[i] = static_cast<char>(Byte(name + i));
   return text;

@@ -59,6 +59,20 @@ public:
   // (the failure shown), or it changed on disk since it was loaded and the user chose not to
   // write over it. The game then stays modified.
   bool SaveGame();
+  // Reads the file `name` whole into both images as the loaded game, when it is a saved game
+  // (longer than 6000 bytes, at most 9000, with the signature), and remembers which file it
+  // was. Any outcome but Read leaves the store exactly as it was: a later save must never write
+  // another game's length over a file. `size` gets the file's size where it was measured.
+  enum class ReadOutcome { Read, NotOpened, NotRead, TooLarge, TooSmall, NotASave };
+  ReadOutcome ReadGame(std::string_view name, int64_t* size = nullptr);
+  // What a save of the loaded game expects on disk: the file as it was loaded or last saved.
+  ReplaceOptions ExpectingLoaded() const;
+  // Writes the save image over the file the game was loaded from, when it is as `options`
+  // expect. Written: replaced (P's LastSave says whether a backup was kept); Changed: it is
+  // not the file expected, and nothing was written; Failed: the file untouched, with the
+  // reason. Otherwise the game stays modified.
+  enum class WriteOutcome { Written, Changed, Failed };
+  WriteOutcome WriteGame(const ReplaceOptions& options, std::string& reason);
   // LogCount, TownCount and TownBase from the loaded bytes.
   void LocateTables();
   bool AskPath();
@@ -79,7 +93,7 @@ public:
   // The game's starting period.
   uint8_t Era() const { return Byte(124); }
   // File offset of town record `town` (80 bytes each, behind the captain's log).
-  int TownOffset(int town) const { return TownBase - 1 + 80 * town; }
+  int TownOffset(int town) const { return TownBase + 80 * town; }
   // The 15 name bytes of town record `town`, as they stand; blanks for a record that is not
   // within the loaded bytes.
   std::string TownName(uint8_t town) const;
@@ -93,7 +107,7 @@ public:
   std::array<uint8_t, ImageSize> Image{};
   uint16_t LogCount = 0;
   uint16_t TownCount = 0;
-  int32_t TownBase = 0; // image number (from 1) of the first byte of town record 0
+  int32_t TownBase = 0; // file offset (the image's index) of town record 0, once loaded
   bool Loaded = false;
   bool Modified = false;
   std::string LoadedFile; // up to 12 characters

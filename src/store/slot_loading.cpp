@@ -6,6 +6,7 @@
 #include "file_open.h"
 #include "platform/files/short_reasons.h"
 #include "save_failure.h"
+#include "save_layout.h"
 #include "widgets/pascal_string.h"
 
 void TGameStore::ClickSlot(int x, int y) {
@@ -30,103 +31,118 @@ void TGameStore::ClickSlot(int x, int y) {
 
 namespace {
 
-constexpr int MinSaveSize = 6000; // a saved game is longer than this
-constexpr std::string_view Signature = "PIRATES! GOLD";
-
-// Why a file that could not be opened or read is not loaded.
-std::string OpenProblem(int err) {
+// Why a file that is not loaded is not, in the words of the main screen.
+std::string LoadProblemOf(TGameStore::ReadOutcome outcome, int err) {
+  using Outcome = TGameStore::ReadOutcome;
+  switch (outcome) {
+  case Outcome::Read: return {};
+  case Outcome::TooLarge: return "Too large to be a saved game";
+  case Outcome::TooSmall:
+  case Outcome::NotASave: return "Not a saved game";
+  case Outcome::NotOpened:
+  case Outcome::NotRead: break;
+  }
   switch (err) {
   case ENOENT: return "File has gone";
   case ENXIO:
-  case EISDIR: return "Not a saved game";
-  default: return err != 0 ? ShortReason(err) : "Cannot read the file";
+  case EISDIR:
+  case 0: return "Not a saved game"; // not a regular file
+  default: return ShortReason(err);
   }
 }
 
 } // namespace
 
 // The load checks what the scan checked, on the bytes it read: the file may have changed
-// since (the game in the middle of writing it). A file that cannot be opened or read whole, or
-// that is no longer a saved game, leaves the store exactly as it was: a later save must never
-// write another game's length over a file.
+// since (the game in the middle of writing it).
 void TGameStore::LoadSelected() {
   LoadProblem.clear();
   if (Selected == -1 || !SlotUsed(Selected)) return;
   const int slot = Selected;
-  if (!OpenForReading(*P, GameFile, Path + SlotFile[slot])) {
-    LoadProblem = OpenProblem(P->LastSystemError());
-    P->SetColor(14);
-    return;
+  const ReadOutcome outcome = ReadGame(Path + SlotFile[slot]);
+  if (outcome == ReadOutcome::Read) {
+    AssignMax(Captain, SlotCaptain[slot], 12);
+    AssignMax(LoadedFile, SlotFile[slot], 12);
   }
-  int64_t size = P->FileSize(GameFile);
+  LoadProblem = LoadProblemOf(outcome, P->LastSystemError());
+  P->SetColor(14);
+}
+
+TGameStore::ReadOutcome TGameStore::ReadGame(std::string_view name, int64_t* measured) {
+  if (!OpenForReading(*P, GameFile, name)) return ReadOutcome::NotOpened;
+  const int64_t size = P->FileSize(GameFile);
+  if (measured) *measured = size;
   std::array<uint8_t, ImageSize> bytes;
   const bool fits = size <= ImageSize;
   if (fits && size > 0) P->BlockRead(GameFile, bytes.data(), static_cast<int>(size));
   std::string hostPath = GameFile.HostPath;
-  FileIdentity identity = GameFile.Identity;
+  const FileIdentity identity = GameFile.Identity;
   P->Close(GameFile);
-  if (!ReadEnded(*P)) {
-    LoadProblem = OpenProblem(P->LastSystemError());
-  } else if (!fits) {
-    LoadProblem = "Too large to be a saved game";
-  } else if (size <= MinSaveSize ||
-             !std::equal(Signature.begin(), Signature.end(), bytes.begin())) {
-    LoadProblem = "Not a saved game";
-  } else {
-    LogCount = TownCount = 0;
-    TownBase = 0;
-    AssignMax(Captain, SlotCaptain[slot], 12);
-    AssignMax(LoadedFile, SlotFile[slot], 12);
-    LoadedPath = hostPath;
-    LoadedIdentity = identity;
-    std::copy_n(bytes.begin(), size, Pristine.begin());
-    LoadedSize = static_cast<uint16_t>(size);
-    Loaded = true;
-    Modified = false;
-    std::copy_n(Pristine.begin(), LoadedSize, Image.begin());
-    LocateTables();
-  }
-  P->SetColor(14);
+  if (!ReadEnded(*P)) return ReadOutcome::NotRead;
+  if (!fits) return ReadOutcome::TooLarge;
+  if (size <= MinSaveSize) return ReadOutcome::TooSmall;
+  if (!IsSave(bytes.data(), static_cast<int>(size))) return ReadOutcome::NotASave;
+  LoadedPath = hostPath;
+  LoadedIdentity = identity;
+  std::copy_n(bytes.begin(), size, Pristine.begin());
+  LoadedSize = static_cast<uint16_t>(size);
+  Loaded = true;
+  Modified = false;
+  std::copy_n(Pristine.begin(), LoadedSize, Image.begin());
+  LocateTables();
+  return ReadOutcome::Read;
 }
 
-// The game goes back to the file it was loaded from, wherever PATH has gone since, and only
-// over the file as it was loaded or last saved: when another program has written it since, or
-// it has gone, the user decides, and a YES keeps what is on disk now as the backup.
-bool TGameStore::SaveGame() {
+ReplaceOptions TGameStore::ExpectingLoaded() const {
   ReplaceOptions options;
   options.largest = ImageSize;
   options.check = true;
   options.expected = LoadedIdentity;
   options.expectedBytes = Pristine.data();
   options.expectedSize = LoadedSize;
-  bool backupMissed = false;
+  return options;
+}
+
+// The game goes back to the file it was loaded from, wherever PATH has gone since, and only
+// over the file as it was loaded or last saved: when another program has written it since, or
+// it has gone, the user decides, and a YES keeps what is on disk now as the backup.
+bool TGameStore::SaveGame() {
+  ReplaceOptions options = ExpectingLoaded();
   for (;;) {
-    P->SetIOCheck(false);
-    int result = P->ReplaceFile(LoadedPath, Image.data(), LoadedSize, options);
-    P->IOResult();
-    P->SetIOCheck(true);
+    std::string reason;
+    switch (WriteGame(options, reason)) {
+    case WriteOutcome::Written:
+      if (P->LastSave().backupMissed) ShowNotice("Saved", "No backup was kept", 2000);
+      return true;
+    case WriteOutcome::Failed: ShowNotice("Save failed", reason, 0); return false;
+    case WriteOutcome::Changed: break;
+    }
     const SaveResult& r = P->LastSave();
-    if (r.trouble == SaveTrouble::Changed) {
-      if (!AskQuestion(r.found.present ? "Changed on disk." : "File is gone.", "Save anyway?"))
-        return false;
-      // What the user saw is what may be written over; should it change again, we ask again.
-      options.expected = r.found;
-      options.expectedBytes = nullptr;
-      options.freshBackup = true;
-      continue;
-    }
-    if (result != 0) {
-      ShowNotice("Save failed", SaveFailureReason(*P), 0);
+    if (!AskQuestion(r.found.present ? "Changed on disk." : "File is gone.", "Save anyway?"))
       return false;
-    }
-    LoadedIdentity = r.written;
-    backupMissed = r.backupMissed;
-    break;
+    // What the user saw is what may be written over; should it change again, we ask again.
+    options.expected = r.found;
+    options.expectedBytes = nullptr;
+    options.freshBackup = true;
   }
+}
+
+TGameStore::WriteOutcome TGameStore::WriteGame(const ReplaceOptions& options, std::string& reason) {
+  P->SetIOCheck(false);
+  const int result = P->ReplaceFile(LoadedPath, Image.data(), LoadedSize, options);
+  // With the check off a failure is also kept for IOResult, which must be cleared.
+  const int kept = P->IOResult();
+  P->SetIOCheck(true);
+  const SaveResult& r = P->LastSave();
+  if (r.trouble == SaveTrouble::Changed) return WriteOutcome::Changed;
+  if (result != 0 || kept != 0) {
+    reason = SaveFailureReason(*P);
+    return WriteOutcome::Failed;
+  }
+  LoadedIdentity = r.written;
   std::copy_n(Image.begin(), LoadedSize, Pristine.begin());
   Modified = false;
-  if (backupMissed) ShowNotice("Saved", "No backup was kept", 2000);
-  return true;
+  return WriteOutcome::Written;
 }
 
 // Shown where "Please wait" appears, with the reason on the line below. The panel grows to
@@ -196,7 +212,7 @@ void TGameStore::LoadSequence() {
 
 // The captain's log has a variable length, and the town table follows it.
 void TGameStore::LocateTables() {
-  LogCount = Word(742);
-  TownCount = Byte(776 + 8 * LogCount);
-  TownBase = 8 * LogCount + 781;
+  LogCount = Word(LogLayout::Count);
+  TownCount = Byte(TownCountOffset(LogCount));
+  TownBase = TownTableOffset(LogCount);
 }

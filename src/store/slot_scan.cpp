@@ -1,23 +1,14 @@
 #include "game_store.h"
 
 #include "file_open.h"
+#include "save_layout.h"
 #include "widgets/pascal_string.h"
 
 namespace {
 
-constexpr int HeaderSize = 190;
-constexpr int MinSaveSize = 6000; // a listed save is longer than this
-constexpr std::string_view Signature = "PIRATES! GOLD";
 constexpr int FameRecord = 70;
 
 std::string SlotFileName(int n) { return "PIRATES" + std::to_string(n) + ".SAV"; }
-
-// Bytes from `from` up to the first zero, at most `max` of them.
-std::string ZeroEnded(const uint8_t* bytes, int from, int max) {
-  std::string text;
-  for (int i = from; i < from + max && bytes[i] != 0; ++i) text += static_cast<char>(bytes[i]);
-  return text;
-}
 
 // The first byte always, then bytes up to the first zero, at most `max` in all.
 std::string FameText(const uint8_t* record, int from, int max, bool apostrophes) {
@@ -38,7 +29,7 @@ void TGameStore::DrawSlotLine(int n) {
 
 void TGameStore::ScanSlots(bool resetSelection) {
   if (resetSelection) Selected = -1;
-  uint8_t header[HeaderSize];
+  uint8_t header[Header::Size];
   TFile f;
   // One listing of the directory serves the ten slots and the hall of fame.
   P->BeginScan();
@@ -46,15 +37,16 @@ void TGameStore::ScanSlots(bool resetSelection) {
     std::string name = SlotFileName(n);
     SlotFile[n].clear();
     if (!OpenForReading(*P, f, name)) continue;
-    bool listed = P->FileSize(f) > MinSaveSize;
-    if (listed) P->BlockRead(f, header, HeaderSize);
+    const int64_t size = P->FileSize(f);
+    const bool listed = size > MinSaveSize;
+    if (listed) P->BlockRead(f, header, Header::Size);
     P->Close(f);
     if (!ReadEnded(*P) || !listed) continue;
-    std::string signature(reinterpret_cast<const char*>(header), Signature.size());
-    if (signature == Signature) {
+    if (IsSave(header, size)) {
       AssignMax(SlotFile[n], name, 12);
-      AssignMax(SlotCaptain[n], ZeroEnded(header, 178, 11), 12);
-      AssignMax(SlotDescription[n], ZeroEnded(header, 14, 49), 50);
+      AssignMax(SlotCaptain[n], ZeroEnded(header, Header::Captain, Header::CaptainLength), 12);
+      AssignMax(SlotDescription[n],
+                ZeroEnded(header, Header::Description, Header::DescriptionLength), 50);
     }
   }
   P->HideMouse();

@@ -3,53 +3,53 @@
 #include "town_list.h"
 #include "town_records.h"
 
-namespace {
-
-// A change has been made to the town's record: its row is painted again, and only it.
-void Apply(Platform& p, TGameStore& store, const TownPress& press) {
-  DrawTownRow(p, store, static_cast<int16_t>(press.Town), press.Y, true);
-  store.Modified = true;
+bool StepTownField(TGameStore& store, int town, int field, FieldRange range, bool lower) {
+  const uint8_t value = TownByte(store, town, field);
+  if (lower ? value <= range.Low : value >= range.High) return false;
+  SetTownByte(store, town, field, static_cast<uint8_t>(lower ? value - 1 : value + 1));
+  return true;
 }
 
-void StepEconomy(Platform& p, TGameStore& store, const TownPress& press) {
-  const uint8_t economy = TownByte(store, press.Town, TownField::Economy);
-  if (press.LeftButton ? economy < 64 : economy >= 192) return;
-  SetTownByte(store, press.Town, TownField::Economy,
-              static_cast<uint8_t>(press.LeftButton ? economy - 64 : economy + 64));
-  Apply(p, store, press);
+bool StepTownEconomy(TGameStore& store, int town, bool lower) {
+  constexpr FieldRange r = Range::Economy;
+  const uint8_t economy = TownByte(store, town, TownField::Economy);
+  const int level = EconomyLevel(economy);
+  if (lower ? level <= r.Low : level >= r.High) return false;
+  SetTownByte(store, town, TownField::Economy,
+              static_cast<uint8_t>(lower ? economy - 64 : economy + 64));
+  return true;
 }
 
-void StepGold(Platform& p, TGameStore& store, const TownPress& press) {
-  const int16_t gold = TownGold(store, press.Town);
-  if (press.LeftButton ? gold <= 0 : gold >= 500) return;
-  SetTownGold(store, press.Town, static_cast<int16_t>(press.LeftButton ? gold - 1 : gold + 1));
-  Apply(p, store, press);
-}
-
-} // namespace
-
-void StepTownField(Platform& p, TGameStore& store, const TownPress& press, int field, int low,
-                   int high) {
-  const uint8_t value = TownByte(store, press.Town, field);
-  if (press.LeftButton ? value <= low : value >= high) return;
-  SetTownByte(store, press.Town, field,
-              static_cast<uint8_t>(press.LeftButton ? value - 1 : value + 1));
-  Apply(p, store, press);
+bool StepTownGold(TGameStore& store, int town, bool lower) {
+  constexpr FieldRange r = Range::TownGold;
+  const int16_t gold = TownGold(store, town);
+  if (lower ? gold <= r.Low : gold >= r.High) return false;
+  SetTownGold(store, town, static_cast<int16_t>(lower ? gold - 1 : gold + 1));
+  return true;
 }
 
 void EditTownAt(Platform& p, TGameStore& store, int16_t topRow, int col, int row, bool leftButton) {
   if (row < 6 || row > 50 || row % 2 != 0) return;
   const int j = row / 2 - 3;
-  const TownPress press{topRow + j, TownList::RowY(j), leftButton};
+  const int town = topRow + j;
   p.HideMouse();
   // A row without a town, or a town outside the loaded bytes, takes no presses.
-  if (TownListed(store, press.Town)) {
-    if (col >= 20 && col <= 26) StepTownField(p, store, press, TownField::Owner, 0, 3);
-    if (col == 32) StepTownField(p, store, press, TownField::Forts, 0, 4);
-    if (col >= 41 && col <= 43) StepTownField(p, store, press, TownField::Troops, 1, 60);
-    if (col >= 51 && col <= 54) StepTownField(p, store, press, TownField::Citizens, 2, 99);
-    if (col >= 61 && col <= 67) StepEconomy(p, store, press);
-    if (col >= 72 && col <= 78) StepGold(p, store, press);
+  if (TownListed(store, town)) {
+    bool changed = false;
+    if (col >= 20 && col <= 26)
+      changed = StepTownField(store, town, TownField::Owner, Range::Owner, leftButton);
+    if (col == 32) changed = StepTownField(store, town, TownField::Forts, Range::Forts, leftButton);
+    if (col >= 41 && col <= 43)
+      changed = StepTownField(store, town, TownField::Troops, Range::Troops, leftButton);
+    if (col >= 51 && col <= 54)
+      changed = StepTownField(store, town, TownField::Citizens, Range::Citizens, leftButton);
+    if (col >= 61 && col <= 67) changed = StepTownEconomy(store, town, leftButton);
+    if (col >= 72 && col <= 78) changed = StepTownGold(store, town, leftButton);
+    // Only the changed row is painted again.
+    if (changed) {
+      DrawTownRow(p, store, static_cast<int16_t>(town), TownList::RowY(j), true);
+      store.Modified = true;
+    }
   }
   p.ShowMouse();
 }

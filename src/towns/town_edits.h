@@ -3,19 +3,19 @@
 #include <cstdint>
 
 #include "store/game_store.h"
+#include "store/save_fields.h"
 
-// The press of one town's value, as EditTownAt has found it.
-struct TownPress {
-  int Town;
-  int Y;           // the centre of the town's row
-  bool LeftButton; // exactly the left button
-};
+// The towns' edit rules, without drawing: one step of a value of town `town`, lowering with
+// `lower`, raising otherwise, within its range (store/save_fields.h). True when the value
+// changed; a value outside its range only moves towards it. The towns screen repaints the row
+// and marks the game modified; the command line's --set reaches a value by the same rules.
+// The owner, forts, troops and citizens move by one.
+bool StepTownField(TGameStore& store, int town, int field, FieldRange range, bool lower);
+// The top two bits, the level; the low six are carried along.
+bool StepTownEconomy(TGameStore& store, int town, bool lower);
+// The two bytes as one signed number.
+bool StepTownGold(TGameStore& store, int town, bool lower);
 
-// The one-step rule of the owner, forts, troops and citizens: the left button lowers the byte
-// at `field` of the town by one while it is above `low`, any other raises it while it is below
-// `high`. A change repaints the row and marks the game modified.
-void StepTownField(Platform& p, TGameStore& store, const TownPress& press, int field, int low,
-                   int high);
-
-// One mouse press in cell (`col`, `row`) on the list that starts with town `topRow`.
+// One mouse press in cell (`col`, `row`) on the list that starts with town `topRow`: the left
+// button alone lowers, any other raises. A change repaints the row and marks the game modified.
 void EditTownAt(Platform& p, TGameStore& store, int16_t topRow, int col, int row, bool leftButton);

@@ -32,8 +32,8 @@ void LinesBelow(Platform& p, const TGameStore& store) {
   p.OutTextXY(8, 452, "Treasure fleet:");
   p.OutTextXY(8, 468, "Silver train:  ");
   p.SetColor(Yellow);
-  p.OutTextXY(144, 452, PointedTown(store, TreasureFleetTown(store), "Spain"));
-  p.OutTextXY(144, 468, PointedTown(store, SilverTrainTown(store), "Peru"));
+  p.OutTextXY(144, 452, TreasureFleetText(store));
+  p.OutTextXY(144, 468, SilverTrainText(store));
 }
 
 // The first town the list shows for a wish of `topRow`: at least 0, then at most
@@ -48,6 +48,26 @@ int16_t ClampTopRow(const TGameStore& store, int16_t topRow) {
 }
 
 } // namespace
+
+std::string TreasureFleetText(const TGameStore& store) {
+  return PointedTown(store, TreasureFleetTown(store), "Spain");
+}
+
+std::string SilverTrainText(const TGameStore& store) {
+  return PointedTown(store, SilverTrainTown(store), "Peru");
+}
+
+TownRowTexts TownRow(const TGameStore& store, int town) {
+  TownRowTexts row;
+  row.Name = store.TownName(static_cast<uint8_t>(town));
+  row.Owner = NationName(TownByte(store, town, TownField::Owner)).substr(0, 16);
+  row.Forts = Number16(TownByte(store, town, TownField::Forts));
+  row.Troops = Number16(TownByte(store, town, TownField::Troops) * 10L);
+  row.Citizens = Number16(TownByte(store, town, TownField::Citizens) * 100L);
+  row.Economy = EconomyShortText(EconomyLevel(TownByte(store, town, TownField::Economy)));
+  row.Gold = Number16(TownGold(store, town)) + ",000";
+  return row;
+}
 
 bool TownListed(const TGameStore& store, int town) {
   return town >= 0 && town <= store.TownCount && TownInImage(store, town);
@@ -72,19 +92,16 @@ void DrawTownRow(Platform& p, const TGameStore& store, int16_t town, int y, bool
     for (int i = y - 4; i <= y + 4; ++i) p.Line(8, i, 631, i);
   if (!TownListed(store, town)) return;
 
+  const TownRowTexts row = TownRow(store, town);
   p.SetColor(Yellow);
-  p.OutTextXY(8, y, store.TownName(static_cast<uint8_t>(town)));
-  const uint8_t owner = TownByte(store, town, TownField::Owner);
-  SetNationColor(p, owner);
-  p.OutTextXY(160, y, NationName(owner).substr(0, 16));
+  p.OutTextXY(8, y, row.Name);
+  SetNationColor(p, TownByte(store, town, TownField::Owner));
+  p.OutTextXY(160, y, row.Owner);
 
   p.SetColor(Yellow);
-  p.OutTextXY(256, y, Number16(TownByte(store, town, TownField::Forts)));
-  const std::string troops = Number16(TownByte(store, town, TownField::Troops) * 10L);
-  p.OutTextXY(RightAligned(352, troops), y, troops);
-  const std::string citizens = Number16(TownByte(store, town, TownField::Citizens) * 100L);
-  p.OutTextXY(RightAligned(440, citizens), y, citizens);
-  const std::string gold = Number16(TownGold(store, town)) + ",000";
-  p.OutTextXY(RightAligned(632, gold), y, gold);
-  p.OutTextXY(488, y, EconomyShortText(EconomyLevel(TownByte(store, town, TownField::Economy))));
+  p.OutTextXY(256, y, row.Forts);
+  p.OutTextXY(RightAligned(352, row.Troops), y, row.Troops);
+  p.OutTextXY(RightAligned(440, row.Citizens), y, row.Citizens);
+  p.OutTextXY(RightAligned(632, row.Gold), y, row.Gold);
+  p.OutTextXY(488, y, row.Economy);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "store/game_store.h"
 
@@ -14,6 +15,17 @@ constexpr int RowY(int j) { return 52 + 16 * j; }
 // True when `town` has a row of its own: it is one of towns 0 to TownCount and its record
 // lies inside the loaded bytes. Any other row is blank and takes no presses.
 bool TownListed(const TGameStore& store, int town);
+
+// The texts of a town's row, as the list draws them.
+struct TownRowTexts {
+  std::string Name, Owner, Forts, Troops, Citizens, Economy, Gold;
+};
+TownRowTexts TownRow(const TGameStore& store, int town);
+
+// The texts below the list: the town of the treasure fleet ("Spain" for none) and of the
+// silver train ("Peru" for none), cut to 15 characters.
+std::string TreasureFleetText(const TGameStore& store);
+std::string SilverTrainText(const TGameStore& store);
 
 // Clamps `topRow` (the caller's variable changes) and draws the headings, the 23 rows and the
 // two lines below the list.

@@ -1,11 +1,5 @@
 #include "town_records.h"
 
-bool TownInImage(const TGameStore& store, int town) {
-  if (!store.IsLoaded() || store.TownBase <= 0 || town < 0) return false;
-  const int64_t first = store.TownOffset(0) + int64_t{TownField::RecordSize} * town;
-  return first + TownField::Name + TownField::NameLength <= store.LoadedSize;
-}
-
 uint8_t TownByte(const TGameStore& store, int town, int field) {
   return TownInImage(store, town) ? store.Byte(store.TownOffset(town) + field) : 0;
 }
@@ -36,4 +30,8 @@ std::string EconomyShortText(int level) {
 std::string EconomyLongText(int level) {
   static constexpr const char* texts[] = {"Struggling", "Surviving", "Prospering", "Wealthy"};
   return level >= 0 && level < 4 ? texts[level] : "";
+}
+
+std::string ContactText(int contact) {
+  return contact == 1 ? "Wife" : contact == 2 ? "Informant" : "";
 }

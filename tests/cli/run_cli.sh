@@ -1,6 +1,7 @@
 #!/bin/sh
 # The programs' command lines, without a display: help and version print and exit 0, a
-# mistyped option exits 2 and makes nothing. Usage: run_cli.sh BINARY-DIR
+# mistyped option exits 2 and makes nothing; the editor shows, compares and changes a saved
+# game. Usage: run_cli.sh BINARY-DIR
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -33,6 +34,13 @@ cd "$work"
 expect 2 "quartermaster: cannot use the current directory: its name is too long" err \
   perl -e 'my $d = "d" x 200; for (1 .. 22) { mkdir $d; chdir $d or die "chdir: $!" } exec @ARGV' \
   "$bin/quartermaster"
+expect 2 "quartermaster: none.sav: no such file" err "$bin/quartermaster" --show none.sav
+expect 2 "quartermaster: option '--set' needs a file and NAME=VALUE" err "$bin/quartermaster" --set
+"$bin/make_demo" demo >/dev/null
+expect 0 "demo/PIRATES1.SAV, 6697 bytes" out "$bin/quartermaster" --show demo/PIRATES1.SAV
+expect 0 "" out "$bin/quartermaster" --diff demo/PIRATES1.SAV demo/PIRATES1.SAV
+expect 0 "men: 120 → 130" out "$bin/quartermaster" --set demo/PIRATES1.SAV men=130
+expect 1 "men: 120 → 130" out "$bin/quartermaster" --diff demo/PIRATES1.BAK demo/PIRATES1.SAV
 expect 0 "Usage: make_demo DIRECTORY" out "$bin/make_demo" --help
 expect 2 "make_demo: not a directory name: '-x'" err "$bin/make_demo" -x
 [ -e -x ] && fail "make_demo made a directory named -x"

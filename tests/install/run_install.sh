@@ -18,7 +18,13 @@ for f in bin/quartermaster share/applications/quartermaster.desktop \
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/bin/quartermaster" ] || fail "the editor is not executable"
-"$prefix/bin/quartermaster" --version >/dev/null || fail "the installed editor does not run"
+[ -x "$prefix/libexec/quartermaster/quartermaster" ] || fail "the editor's window is not installed"
+"$prefix/bin/quartermaster" --version | grep -q '^presenting through ' ||
+  fail "the installed editor does not start its window's program"
+# The commands on a saved game, from the installed program and without a display.
+"$build/make_demo" "$prefix/demo" >/dev/null
+env -u DISPLAY "$prefix/bin/quartermaster" --show "$prefix/demo/PIRATES1.SAV" | grep -q '^PARTY$' ||
+  fail "the installed editor does not show a saved game"
 entry=$prefix/share/applications/quartermaster.desktop
 grep -q '^Categories=Game;$' "$entry" || fail "the entry's categories: one main category"
 grep -q '^Exec=quartermaster --last-directory$' "$entry" ||

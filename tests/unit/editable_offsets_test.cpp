@@ -36,14 +36,15 @@ TEST(EditableOffsets, TownsFollowTheLogAndStopAtTheCountAndTheLoadedBytes) {
     for (int field : {6, 8, 10, 12, 14, 15, 16}) expected.push_back(first + 80 * t + field);
   EXPECT_EQ(Offsets(EditableOffsets(s.store, EditingScreen::Towns)), expected);
 
-  // A count past the end of the file: only what the loaded bytes hold.
+  // A count past the end of the file: only the towns whose records the loaded bytes hold, the
+  // towns the list shows; town 4's owner and forts are inside, the rest of it is not.
   g.townCountByte = 200;
-  g.size = first + 80 * 4 + 10; // town 4's owner and forts, not its troops
+  g.size = first + 80 * 4 + 10;
   LoadedStore cut(BuildSave(g));
   const std::vector<int> towns = Offsets(EditableOffsets(cut.store, EditingScreen::Towns));
   ASSERT_FALSE(towns.empty());
-  EXPECT_EQ(towns.back(), first + 80 * 4 + 8);
-  EXPECT_EQ(towns.size(), 4u * 7 + 2);
+  EXPECT_EQ(towns.back(), first + 80 * 3 + 16);
+  EXPECT_EQ(towns.size(), 4u * 7);
 }
 
 TEST(EditableOffsets, NothingWithoutALoadedGame) {

@@ -384,7 +384,7 @@ TEST(TownName, FifteenBytesAsTheyStandOrBlanksOutsideTheGame) {
   g.towns[1].name = "Port Royce";
   g.log.resize(3);
   LoadedStore ls(BuildSave(g));
-  EXPECT_EQ(ls.store.TownBase, 8 * 3 + 781);
+  EXPECT_EQ(ls.store.TownBase, 8 * 3 + 780);
   EXPECT_EQ(ls.store.TownName(1), std::string("Port Royce\0\0\0\0\0", 15));
   EXPECT_EQ(ls.store.TownName(200), std::string(15, ' '));
 }

@@ -137,7 +137,7 @@ TEST(LoadSelected, AFileThatIsNoLongerASaveIsRefusedAndTheListReadAgain) {
                        EXPECT_EQ(store().LoadedFile, "PIRATES0.SAV");
                        EXPECT_EQ(store().CaptainName(), "Ned Colder");
                        EXPECT_EQ(store().LoadedSize, 7000);
-                       EXPECT_EQ(store().TownBase, 781);
+                       EXPECT_EQ(store().TownBase, 780);
                        EXPECT_TRUE(
                            std::equal(original.begin(), original.end(), store().Image.begin()));
                      })

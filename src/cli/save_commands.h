@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// quartermaster --show FILE [--json], --diff OLD NEW [--json], --set FILE NAME=VALUE ...: a
+// saved game on the command line, read and written through the same store and file layer as
+// the editor's LOAD and SAVE, with no window and no display.
+struct SaveCommand {
+  enum Kind { Show, Diff, Set } kind = Show;
+  std::vector<std::string> files;
+  std::vector<std::string> assignments; // --set: NAME=VALUE
+  bool json = false;
+};
+
+struct CommandOutput {
+  std::string out, err;
+  bool colour = false; // standard output is a terminal that shows colours
+};
+
+// Runs the command on `p`'s files; returns the exit code: 0 done (--diff: the games are the
+// same), 1 --diff: they differ, 2 trouble (every line of it on `err`).
+int RunSaveCommand(Platform& p, const SaveCommand& command, CommandOutput& output);

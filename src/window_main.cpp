@@ -1,0 +1,55 @@
+// Quartermaster's window: the editor for the saved games of Pirates! Gold on SDL, run in the
+// game directory. The program `quartermaster` starts it for the window and for --version; it
+// answers the whole command line itself as well.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/sdl/sdl_host.h"
+#include "shell/command_line.h"
+
+namespace {
+
+class SdlLauncher final : public Launcher {
+public:
+  Host& MakeHost(bool fullScreen, int scale) override {
+    host_ = std::make_unique<SdlHost>(WindowOptions{fullScreen, scale});
+    return *host_;
+  }
+  void Out(std::string_view text) override { Write(text, stdout); }
+  void Err(std::string_view text) override { Write(text, stderr); }
+  // How the window will present here, chosen as it would be for a window opened now.
+  std::string VersionDetails() override {
+    return "presenting through " + SdlHost::PlannedPresenterDescription();
+  }
+  // A terminal that shows colours, unless NO_COLOR asks for none.
+  bool ColourOut() override {
+    const char* term = std::getenv("TERM");
+    return isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr && term &&
+           std::strcmp(term, "dumb") != 0;
+  }
+
+private:
+  static void Write(std::string_view text, std::FILE* to) {
+    std::fwrite(text.data(), 1, text.size(), to);
+    std::fflush(to);
+  }
+  std::unique_ptr<SdlHost> host_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  // The character type only, for the window system's texts (the title); numbers and
+  // messages stay as they are.
+  std::setlocale(LC_CTYPE, "");
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  SdlLauncher launcher;
+  return RunCommandLine(args, launcher);
+}

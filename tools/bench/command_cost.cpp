@@ -1,0 +1,104 @@
+// Part of `make bench`: the command lines on a saved game of 9000 bytes (--show, --show --json,
+// --diff of two), each run as a whole process the way a shell runs it, beside
+// `xxd FILE > /dev/null` in the same run. Prints one Markdown table; fails nothing.
+// Usage: bench_commands [runs of each, default 40]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <limits.h>
+#include <string>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+#include "savegen/save_builder.h"
+
+namespace {
+
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+std::string Here() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string s(path, static_cast<size_t>(n));
+  return s.substr(0, s.rfind('/'));
+}
+
+// One run with standard output to /dev/null, in milliseconds; -1 when it could not run.
+double Run(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const double start = Now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double ms = (Now() - start) * 1000;
+  return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? ms : -1;
+}
+
+double Median(const std::vector<std::string>& args, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const double ms = Run(args);
+    if (ms < 0) return -1;
+    times.push_back(ms);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+  char dir[] = "/tmp/qm_bench_commands_XXXXXX";
+  if (!mkdtemp(dir)) return 1;
+  const std::string a = std::string(dir) + "/PIRATES7.SAV", b = std::string(dir) + "/PIRATES7.BAK";
+  GameSpec game = DemoGame(7);
+  game.size = 9000;
+  WriteFile(b, BuildSave(game));
+  game.men = static_cast<int16_t>(game.men + 10);
+  game.towns[3].gold = static_cast<int16_t>(game.towns[3].gold + 1);
+  WriteFile(a, BuildSave(game));
+
+  const std::string editor = Here() + "/quartermaster";
+  const double xxd = Median({"xxd", a}, runs);
+  const struct {
+    const char* measure;
+    std::vector<std::string> args;
+  } commands[] = {
+      {"--show of a 9000-byte save", {editor, "--show", a}},
+      {"--show --json of it", {editor, "--show", "--json", a}},
+      {"--diff of two", {editor, "--diff", b, a}},
+  };
+  std::printf(
+      "\n| measure, median of %d runs (ms) | quartermaster | xxd FILE > /dev/null | ratio | "
+      "target |\n|---|---|---|---|---|\n",
+      runs);
+  for (const auto& c : commands) {
+    const double ms = Median(c.args, runs);
+    if (ms < 0 || xxd <= 0)
+      std::printf("| %s | did not run | %.2f | — | ≤ 2 × |\n", c.measure, xxd);
+    else
+      std::printf("| %s | %.2f | %.2f | %.2f | ≤ 2 × |\n", c.measure, ms, xxd, ms / xxd);
+  }
+  std::remove(a.c_str());
+  std::remove(b.c_str());
+  rmdir(dir);
+  return 0;
+}
