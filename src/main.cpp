@@ -16,6 +16,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "shell/command_line.h"
+#include "terminal_output.h"
 
 #ifndef QM_WINDOW_FROM_BIN
 #define QM_WINDOW_FROM_BIN "../libexec/quartermaster/quartermaster"
@@ -34,21 +35,12 @@ public:
     host_ = std::make_unique<HeadlessHost>(Script(), noDisplay);
     return *host_;
   }
-  void Out(std::string_view text) override { Write(text, stdout); }
-  void Err(std::string_view text) override { Write(text, stderr); }
+  void Out(std::string_view text) override { WriteNow(text, stdout); }
+  void Err(std::string_view text) override { WriteNow(text, stderr); }
   std::string VersionDetails() override { return {}; }
-  // A terminal that shows colours, unless NO_COLOR asks for none.
-  bool ColourOut() override {
-    const char* term = std::getenv("TERM");
-    return isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr && term &&
-           std::strcmp(term, "dumb") != 0;
-  }
+  bool ColourOut() override { return ColourTerminal(); }
 
 private:
-  static void Write(std::string_view text, std::FILE* to) {
-    std::fwrite(text.data(), 1, text.size(), to);
-    std::fflush(to);
-  }
   std::unique_ptr<HeadlessHost> host_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "platform/sdl/sdl_host.h"
 #include "shell/command_line.h"
+#include "terminal_output.h"
 
 namespace {
 
@@ -22,24 +23,15 @@ public:
     host_ = std::make_unique<SdlHost>(WindowOptions{fullScreen, scale});
     return *host_;
   }
-  void Out(std::string_view text) override { Write(text, stdout); }
-  void Err(std::string_view text) override { Write(text, stderr); }
+  void Out(std::string_view text) override { WriteNow(text, stdout); }
+  void Err(std::string_view text) override { WriteNow(text, stderr); }
   // How the window will present here, chosen as it would be for a window opened now.
   std::string VersionDetails() override {
     return "presenting through " + SdlHost::PlannedPresenterDescription();
   }
-  // A terminal that shows colours, unless NO_COLOR asks for none.
-  bool ColourOut() override {
-    const char* term = std::getenv("TERM");
-    return isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr && term &&
-           std::strcmp(term, "dumb") != 0;
-  }
+  bool ColourOut() override { return ColourTerminal(); }
 
 private:
-  static void Write(std::string_view text, std::FILE* to) {
-    std::fwrite(text.data(), 1, text.size(), to);
-    std::fflush(to);
-  }
   std::unique_ptr<SdlHost> host_;
 };
 

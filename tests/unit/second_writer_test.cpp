@@ -134,6 +134,20 @@ public:
     Finish(std::move(s));
   }
 
+  // Slot 0 loaded and changed, then rewritten by the game with `theirs`, then SAVE: the
+  // question stands.
+  Script ChangedOnDisk(const Bytes& theirs) {
+    Script script = Started();
+    script.Key('0')
+        .Check([this, theirs] {
+          Edit();
+          Rewrite(dir, theirs);
+        })
+        .Key('S')
+        .Check([this] { ExpectQuestion(false); });
+    return script;
+  }
+
   void Finish(Script s) {
     ProgramRun r(dir.Path(), std::move(s));
     run = &r;
@@ -205,14 +219,8 @@ TEST(SecondWriter, YesKeepsTheOtherWritersBytesAsTheBackup) {
 TEST(SecondWriter, AfterYesTheNextSaveAsksNothing) {
   Session s;
   const Bytes theirs = OtherGame();
-  Script script = Started();
-  script.Key('0')
-      .Check([&] {
-        s.Edit();
-        Rewrite(s.dir, theirs);
-      })
-      .Key('S')
-      .Check([&] { s.ExpectQuestion(false); })
+  Script script = s.ChangedOnDisk(theirs);
+  script
       .Close() // ignored while the question stands, as during the save question
       .Check([&] { s.ExpectQuestion(false); })
       .Key('Y')
@@ -304,15 +312,8 @@ TEST(SecondWriter, WithoutItsBackupTheOtherWritersFileIsNotWrittenOver) {
   WriteFile(s.dir.File("PIRATES0.BAK/inside"), "x");
   const Bytes theirs = OtherGame();
   bool failureShown = false;
-  Script script = Started();
-  script.Key('0')
-      .Check([&] {
-        s.Edit();
-        Rewrite(s.dir, theirs);
-      })
-      .Key('S')
-      .Check([&] { s.ExpectQuestion(false); })
-      .Key('Y')
+  Script script = s.ChangedOnDisk(theirs);
+  script.Key('Y')
       .Check([&] {
         failureShown = s.run->Pixel(470, 201) == 2;
         EXPECT_TRUE(s.Store().IsModified());
