@@ -33,6 +33,7 @@ void HeadlessHost::PresentIfChanged() {
   presentedVersion_ = screen_->Version();
   presentedPointer_ = p;
   ++presents_;
+  if (onPresent_) onPresent_();
 }
 
 bool HeadlessHost::Due(const ScriptStep& step, bool idle) const {
