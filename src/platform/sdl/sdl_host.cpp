@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <limits>
 #include <strings.h>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "key_map.h"
 #include "sdl_cursor.h"
 #include "sdl_present.h"
+#include "signal_wakeup.h"
 #include "window_map.h"
 
 namespace {
@@ -27,8 +29,8 @@ constexpr int W = Framebuffer::Width, H = Framebuffer::Height;
 // Error codes of OpenWindow besides -2 (no graphics hardware).
 constexpr int NoWindow = -11, NoRenderer = -12;
 
-// The longest single sleep; longer waits loop, so a far deadline cannot overflow SDL's int and
-// a stop signal is seen within a quarter of a second.
+// The longest sleep where nothing but time can end it: the text screen's, and the event wait's
+// when no thread can wake it on a stop signal, which is then seen within a quarter of a second.
 constexpr int64_t LongestSleepMs = 250;
 constexpr auto RecentDrain = std::chrono::milliseconds(1);
 
@@ -89,6 +91,10 @@ public:
     delivered = true;
     to_.ButtonPressed(x, y, buttons);
   }
+  void WheelTurned(int notches) override {
+    delivered = true;
+    to_.WheelTurned(notches);
+  }
   void CloseRequested() override {
     delivered = true;
     to_.CloseRequested();
@@ -141,6 +147,7 @@ struct SdlHost::Window {
   SystemPointer cursor;
   WindowView view;
   KeyTranslator keys;
+  SignalWakeup wakeup;
   int buttonsHeld = 0;
   bool overPicture = false;
 
@@ -213,6 +220,12 @@ struct SdlHost::Window {
       }
       break;
     case SDL_MOUSEBUTTONUP: buttonsHeld &= ~ButtonBit(e.button.button); break;
+    case SDL_MOUSEWHEEL: {
+      // Away from the user is positive, whichever way the system scrolls.
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches != 0) sink.WheelTurned(notches);
+      break;
+    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -248,6 +261,7 @@ struct SdlHost::Window {
   }
 
   void Close() {
+    wakeup.Stop();
     presenter.Close();
     cursor.Close();
     if (window) SDL_DestroyWindow(window);
@@ -324,6 +338,7 @@ int SdlHost::OpenWindow() {
   }
   SDL_StartTextInput();
   w.UpdateView();
+  w.wakeup.Start();
 
   // Where the real pointer is now decides whether the system cursor shows.
   int mx = 0, my = 0;
@@ -376,9 +391,15 @@ void SdlHost::Wait(int64_t deadline, InputSink& sink) {
     if (noting.delivered && noting.InputPending()) return;
     int64_t now = w.Millis();
     if (now >= deadline) return;
+    // Asleep until an event or the deadline, and with no deadline until an event: motion only
+    // moves the system's cursor, and a stop signal sends an event of its own (SignalWakeup).
+    int64_t span = deadline - now;
+    if (!w.wakeup.Running()) span = std::min(span, LongestSleepMs);
+    const bool forever = span >= std::numeric_limits<int>::max();
     // One pump per sleep: the wait takes what is queued first, and the rest follows it.
     SDL_Event e;
-    bool got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min(deadline - now, LongestSleepMs)));
+    bool got = SDL_WaitEventTimeout(&e, forever ? -1 : static_cast<int>(span)) != 0;
+    if (!got && forever) SDL_Delay(LongestSleepMs); // SDL failed to wait: never spin
     if (got) {
       w.Handle(e, noting);
       w.Drain(noting);
