@@ -4,6 +4,7 @@
 #include "record_drawing.h"
 #include "record_edits.h"
 #include "record_fields.h"
+#include "widgets/waits.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void AlterScreen(Platform& p, TGameStore& s, ScreenInput& input, const AlterButt
   DrawAlterScreen(p, s, buttons, step);
   TEvent& event = input.MouseEvent;
   while (!quit) {
-    p.Delay(33);
+    AwaitPass(p);
     p.GetMouseEvent(event);
     Action action = None;
     if (event.What == evMouseDown) {

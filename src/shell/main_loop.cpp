@@ -5,6 +5,7 @@
 #include "record/alter_screen.h"
 #include "store/fame_screen.h"
 #include "towns/towns_screen.h"
+#include "widgets/waits.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void TProgram::MainLoop() {
       {&AlterButton, AlterCommand}, {&TownsButton, TownsCommand}, {&MapButton, MapCommand},
       {&LogButton, LogCommand},     {&FameButton, FameCommand},   {&ExitButton, ExitCommand}};
   while (!leaving) {
-    P.Delay(33);
+    AwaitPass(P);
     int command = None;
     TEvent& event = Input.MouseEvent;
     P.GetMouseEvent(event);

@@ -1,5 +1,7 @@
 #include "game_store.h"
 
+#include "widgets/waits.h"
+
 bool TGameStore::AskSaveChanges() {
   P->HideMouse();
   W.TitlePanel->Erase();
@@ -15,7 +17,7 @@ bool TGameStore::AskSaveChanges() {
   enum { Waiting, Yes, No } answer = Waiting;
   TEvent& event = Input->MouseEvent;
   while (answer == Waiting) {
-    P->Delay(33);
+    AwaitPass(*P);
     // A close of the window while the question stands is not a request to leave.
     P->ForgetQuit();
     P->GetMouseEvent(event);

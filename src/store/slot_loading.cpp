@@ -5,6 +5,7 @@
 #include "file_open.h"
 #include "save_failure.h"
 #include "widgets/pascal_string.h"
+#include "widgets/waits.h"
 
 void TGameStore::ClickSlot(int x, int y) {
   for (int n = 0; n < SlotCount; ++n) {
@@ -91,7 +92,7 @@ void TGameStore::ShowSaveFailure(const std::string& reason) {
   P->SetTextJustify(saved.Horiz, saved.Vert);
   P->ShowMouse();
   for (;;) {
-    P->Delay(33);
+    AwaitPass(*P);
     P->GetMouseEvent(Input->MouseEvent);
     if (Input->MouseEvent.What == evMouseDown) break;
     if (P->KeyPressed()) {

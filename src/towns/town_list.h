@@ -15,6 +15,9 @@ constexpr int RowY(int j) { return 52 + 16 * j; }
 // lies inside the loaded bytes. Any other row is blank and takes no presses.
 bool TownListed(const TGameStore& store, int town);
 
+// The first town the list shows for a wish of `topRow`.
+int16_t ClampTopRow(const TGameStore& store, int topRow);
+
 // Clamps `topRow` (the caller's variable changes) and draws the headings, the 23 rows and the
 // two lines below the list.
 void DrawTownList(Platform& p, const TGameStore& store, int16_t& topRow);
