@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <SDL.h>
+
 #include "platform/core.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -100,4 +102,33 @@ TEST(SdlHost, PresenterPlanFollowsTheEnvironment) {
     ScopedEnv forced("QM_RENDERER", c.forced), driver("SDL_RENDER_DRIVER", c.renderDriver);
     EXPECT_EQ(SdlHost::PlannedPresenterDescription(), c.expected);
   }
+}
+
+// The wheel's notches, away from the user positive also where the system scrolls the other way;
+// a sideways turn is none.
+TEST(SdlHost, WheelNotchesCountAwayFromTheUser) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software"),
+      display("DISPLAY", nullptr), forced("QM_RENDERER", nullptr);
+  SdlHost host;
+  PlatformCore core(host);
+  ASSERT_EQ(host.OpenWindow(), 0);
+  core.windowOpen = true;
+  core.eventsOn = true;
+  const struct {
+    int x, y;
+    Uint32 direction;
+  } turns[] = {{0, 2, SDL_MOUSEWHEEL_NORMAL}, {0, 1, SDL_MOUSEWHEEL_FLIPPED}, {3, 0, 0}};
+  for (const auto& t : turns) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = t.x;
+    e.wheel.y = t.y;
+    e.wheel.direction = t.direction;
+    SDL_PushEvent(&e);
+  }
+  core.Poll();
+  EXPECT_EQ(core.wheelNotches, 2 - 1);
+  EXPECT_EQ(core.wheelTurns, 2u);
+  host.CloseWindow();
+  core.windowOpen = false;
 }
