@@ -12,9 +12,13 @@
 #include <strings.h>
 #include <thread>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include "../graphics/icon.h"
 #include "../posix_signals.h"
 #include "../posix_terminal.h"
+#include "display_fd.h"
 #include "key_map.h"
 #include "sdl_cursor.h"
 #include "sdl_present.h"
@@ -29,7 +33,7 @@ constexpr int W = Framebuffer::Width, H = Framebuffer::Height;
 // Error codes of OpenWindow besides -2 (no graphics hardware).
 constexpr int NoWindow = -11, NoRenderer = -12;
 
-// The longest sleep where nothing but time can end it: the text screen's, and the event wait's
+// The longest sleep where nothing but time can end it: the text screen's, and SDL's event wait's
 // when no thread can wake it on a stop signal, which is then seen within a quarter of a second.
 constexpr int64_t LongestSleepMs = 250;
 constexpr auto RecentDrain = std::chrono::milliseconds(1);
@@ -106,6 +110,20 @@ private:
   InputSink& to_;
 };
 
+// Sleeps until the display's connection has something to read, a stop signal arrives or `span`
+// milliseconds have passed; a span past int's range sleeps with no time-out.
+void SleepOnDisplay(int displayFd, int64_t span) {
+  const int signals = PosixSignals::ArrivalFd();
+  pollfd fds[] = {{displayFd, POLLIN, 0}, {signals, POLLIN, 0}};
+  const int timeout =
+      span >= std::numeric_limits<int>::max() ? -1 : static_cast<int>(std::max<int64_t>(span, 0));
+  if (poll(fds, signals >= 0 ? 2 : 1, timeout) > 0 && (fds[1].revents & POLLIN)) {
+    char bytes[16];
+    while (read(signals, bytes, sizeof bytes) > 0) {
+    }
+  }
+}
+
 int ButtonBit(uint8_t button) {
   return button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : 0;
 }
@@ -147,6 +165,9 @@ struct SdlHost::Window {
   SystemPointer cursor;
   WindowView view;
   KeyTranslator keys;
+  // The X connection's descriptor, where the wait sleeps itself; -1: it sleeps in SDL's wait,
+  // which `wakeup` ends on a stop signal.
+  int displayFd = -1;
   SignalWakeup wakeup;
   int buttonsHeld = 0;
   bool overPicture = false;
@@ -262,6 +283,7 @@ struct SdlHost::Window {
 
   void Close() {
     wakeup.Stop();
+    displayFd = -1;
     presenter.Close();
     cursor.Close();
     if (window) SDL_DestroyWindow(window);
@@ -338,7 +360,8 @@ int SdlHost::OpenWindow() {
   }
   SDL_StartTextInput();
   w.UpdateView();
-  w.wakeup.Start();
+  w.displayFd = DisplayFd(w.window);
+  if (w.displayFd < 0) w.wakeup.Start();
 
   // Where the real pointer is now decides whether the system cursor shows.
   int mx = 0, my = 0;
@@ -391,6 +414,15 @@ void SdlHost::Wait(int64_t deadline, InputSink& sink) {
     if (noting.delivered && noting.InputPending()) return;
     int64_t now = w.Millis();
     if (now >= deadline) return;
+    if (w.displayFd >= 0) {
+      // Everything that came is taken first: then nothing waits in Xlib's queue, unseen by
+      // poll(). What it brought is presented, or returned, before any sleep.
+      w.Drain(noting);
+      w.drained = SteadyClock::now();
+      if (w.Changed() || (noting.delivered && noting.InputPending())) continue;
+      SleepOnDisplay(w.displayFd, deadline - now);
+      continue;
+    }
     // Asleep until an event or the deadline, and with no deadline until an event: motion only
     // moves the system's cursor, and a stop signal sends an event of its own (SignalWakeup).
     int64_t span = deadline - now;
