@@ -6,6 +6,12 @@
 
 #include <SDL.h>
 
+#include <csignal>
+#include <fstream>
+#include <limits>
+#include <thread>
+#include <unistd.h>
+
 #include "platform/core.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -131,4 +137,37 @@ TEST(SdlHost, WheelNotchesCountAwayFromTheUser) {
   EXPECT_EQ(core.wheelTurns, 2u);
   host.CloseWindow();
   core.windowOpen = false;
+}
+
+// A stop signal ends a wait with no time limit also where the window's wait cannot sleep on the
+// display's connection itself (here the offscreen driver): a thread of the window's ends it.
+TEST(SdlHostDeathTest, AStopSignalEndsAWaitWithNoTimeLimit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto run = [] {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software"),
+        display("DISPLAY", nullptr), forced("QM_RENDERER", nullptr);
+    SdlHost host;
+    PlatformCore core(host);
+    if (host.OpenWindow() != 0) std::_Exit(2);
+    core.windowOpen = true;
+    // The signal comes once this thread sleeps in the wait (or, at the latest, before it).
+    std::thread([main = getpid()] {
+      const std::string stat = "/proc/self/task/" + std::to_string(main) + "/stat";
+      for (int i = 0; i < 100'000; ++i) {
+        std::ifstream in(stat);
+        std::string pid, name, state;
+        in >> pid >> name >> state;
+        if (state == "S") break;
+        std::this_thread::yield();
+      }
+      kill(main, SIGTERM);
+    }).detach();
+    try {
+      core.Pump(std::numeric_limits<int64_t>::max());
+    } catch (const ProgramHalt& halt) {
+      std::_Exit(halt.code);
+    }
+    std::_Exit(1);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(128 + SIGTERM), "");
 }
