@@ -432,6 +432,14 @@ void CheckFiles(RunReport& r, const RunDirectory& dir, const std::vector<Expecte
 }
 
 // A whole fresh program on the headless backend.
+// The editing screens a run opened.
+struct OpenedScreens final : TScreenObserver {
+  std::bitset<EditingScreenCount> screens;
+  void EditingScreenOpened(EditingScreen screen) override {
+    screens.set(static_cast<size_t>(screen));
+  }
+};
+
 struct Session {
   Session(Script script, HeadlessOptions options)
       : host(std::move(script), options), platform(host), program(platform) {}
@@ -604,6 +612,8 @@ RunReport RunWholeProgram(const FuzzCase& c) {
   auto session = std::make_unique<Session>(std::move(script), options);
   Platform& platform = session->platform;
   TProgram& program = session->program;
+  OpenedScreens opened;
+  program.Observer = &opened;
   platform.SetIOCheck(false);
   platform.ChDir(dir.game);
   if (platform.IOResult() != 0) throw std::runtime_error("cannot enter " + dir.game);
@@ -629,7 +639,7 @@ RunReport RunWholeProgram(const FuzzCase& c) {
     report.findings.push_back("a write outside the game directory: " + escape);
   report.faultFired = faults.Fired();
   report.fileCalls = faults.Count();
-  report.screens = program.ScreensOpened;
+  report.screens = opened.screens;
   report.virtualMs = session->host.Millis();
   session.reset();
 

@@ -4,6 +4,7 @@
 
 #include "log_entries.h"
 #include "record/name_tables.h"
+#include "widgets/waits.h"
 
 namespace {
 
@@ -34,10 +35,14 @@ LogAction KeyAction(bool extended, uint8_t key) {
 
 } // namespace
 
+int32_t ClampLogFirst(int32_t first, int count) {
+  if (count - (PageSize - 1) < first) first = count - (PageSize - 1);
+  return first < 1 ? 1 : first;
+}
+
 void DrawLogPage(Platform& p, const TGameStore& store, int32_t& first) {
   const int count = ShownLogCount(store);
-  if (count - (PageSize - 1) < first) first = count - (PageSize - 1);
-  if (first < 1) first = 1;
+  first = ClampLogFirst(first, count);
   const int32_t last = count < PageSize ? count : first + PageSize - 1;
 
   p.HideMouse();
@@ -86,6 +91,17 @@ LogPaging PageLog(LogAction action, int32_t first, int count) {
   return {false, first};
 }
 
+int32_t WheelLogFirst(int32_t first, int notches, int count) {
+  const LogAction way = notches > 0 ? LogAction::PageUp : LogAction::PageDown;
+  for (int n = notches > 0 ? notches : -notches; n > 0; --n) {
+    const LogPaging paging = PageLog(way, first, count);
+    const int32_t next = ClampLogFirst(paging.First, count);
+    if (!paging.Runs || next == first) break;
+    first = next;
+  }
+  return first;
+}
+
 void LogScreen(Platform& p, TGameStore& store, ScreenInput& input, const LogButtons& buttons) {
   int32_t first = 1;
   DrawLogPage(p, store, first);
@@ -93,37 +109,35 @@ void LogScreen(Platform& p, TGameStore& store, ScreenInput& input, const LogButt
   for (TButton* b : {&buttons.Home, &buttons.End, &buttons.PgUp, &buttons.PgDn, &buttons.Exit})
     b->Draw();
   p.ShowMouse();
-  const struct {
-    TButton& button;
-    LogAction action;
-  } hits[] = {{buttons.Home, LogAction::Home},
-              {buttons.End, LogAction::End},
-              {buttons.PgUp, LogAction::PageUp},
-              {buttons.PgDn, LogAction::PageDown},
-              {buttons.Exit, LogAction::Leave}};
+  const ButtonAction<LogAction> pressed[] = {{buttons.Home, LogAction::Home},
+                                             {buttons.End, LogAction::End},
+                                             {buttons.PgUp, LogAction::PageUp},
+                                             {buttons.PgDn, LogAction::PageDown},
+                                             {buttons.Exit, LogAction::Leave}};
   TEvent& event = input.MouseEvent;
   for (bool leaving = false; !leaving;) {
-    p.Delay(33);
+    const int wheel = AwaitPass(p);
     LogAction action = LogAction::None;
     p.GetMouseEvent(event);
     if (event.What == evMouseDown) {
       const int x = 8 * event.Where.X + 4, y = 8 * event.Where.Y + 4;
-      for (const auto& hit : hits)
-        if (hit.button.Contains(x, y)) action = hit.action;
+      action = PressedAction(pressed, x, y, action);
     }
-    if (p.KeyPressed()) {
-      uint8_t key = p.ReadKey();
-      input.ExtendedKey = key == 0;
-      if (key == 0) key = p.ReadKey();
-      const LogAction keyAction = KeyAction(input.ExtendedKey, key);
-      if (keyAction != LogAction::None) action = keyAction;
+    if (uint8_t key; ReadPassKey(p, input, key))
+      if (const LogAction byKey = KeyAction(input.ExtendedKey, key); byKey != LogAction::None)
+        action = byKey;
+    // The wheel pages as PgUp and PgDn do, without their buttons' animation.
+    if (const int32_t wheeled = WheelLogFirst(first, wheel, ShownLogCount(store));
+        wheeled != first) {
+      first = wheeled;
+      DrawLogPage(p, store, first);
     }
     if (action == LogAction::None) continue;
     p.HideMouse();
     const LogPaging paging = PageLog(action, first, ShownLogCount(store));
     if (paging.Runs) {
-      for (const auto& hit : hits)
-        if (hit.action == action) hit.button.Press();
+      for (const ButtonAction<LogAction>& b : pressed)
+        if (b.Chosen == action) b.Button.Press();
       if (action == LogAction::Leave) {
         leaving = true;
       } else {

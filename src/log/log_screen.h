@@ -17,6 +17,8 @@ struct LogButtons {
 // Clamps `first` to the last full page and then to 1, and draws entries first to first + 49
 // in two columns of 25, with the years of the page at (31, 440).
 void DrawLogPage(Platform& p, const TGameStore& store, int32_t& first);
+// The first entry of the page DrawLogPage shows for a wish of `first` in a log of `count`.
+int32_t ClampLogFirst(int32_t first, int count);
 
 enum class LogAction { None, Home, End, PageUp, PageDown, Leave };
 
@@ -27,6 +29,9 @@ struct LogPaging {
   int32_t First = 1;
 };
 LogPaging PageLog(LogAction action, int32_t first, int count);
+// The first entry of the page that `notches` of the wheel lead to from the page at `first`:
+// each notch pages as PgUp (away from the user) or PgDn does, and stops where they would.
+int32_t WheelLogFirst(int32_t first, int notches, int count);
 // The first entry End asks for, and the bound PageDown must stay below: the larger of 207 and
 // count − 49, so that every entry can be reached.
 int32_t LogEndFirst(int count);

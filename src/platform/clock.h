@@ -4,7 +4,8 @@
 
 #include "core.h"
 
-// Delay and the time of day, which advances in timer ticks of about 54.925 ms.
+// Delay, the sleeps the waits are made of, and the time of day, which advances in timer ticks
+// of about 54.925 ms.
 class Clock {
 public:
   explicit Clock(PlatformCore& core) : core_(core) {}
@@ -12,10 +13,19 @@ public:
   // Sleeps `ms` milliseconds, or less when a key, a press or a close request arrives meanwhile,
   // so the caller handles it at once; the input stays queued.
   void Delay(int ms);
-  // Sleeps until the time of day next advances (one timer tick at most), or until input
-  // arrives; true when input arrived. The input stays queued.
-  bool DelayToNextTick();
+  // Sleeps until host time `millis`; with `untilInput` also until a key, a press or a close
+  // request arrives (true then). The input stays queued.
+  bool SleepUntil(int64_t millis, bool untilInput);
+  // Sleeps until a key, a press, a close request or a turn of the wheel arrives, however long
+  // that takes: no timer wakes it.
+  void SleepUntilInput();
+  // Milliseconds since the start, the time the sleeps count in.
+  int64_t Millis() { return core_.host.Millis(); }
+
   void GetTime(uint16_t& hour, uint16_t& minute, uint16_t& second, uint16_t& sec100);
+  // The reading GetTime gives at host time `millis`.
+  void GetTimeAt(int64_t millis, uint16_t& hour, uint16_t& minute, uint16_t& second,
+                 uint16_t& sec100);
 
 private:
   PlatformCore& core_;

@@ -44,18 +44,28 @@ public:
   WaitWatcher* watcher = nullptr;
   // Counts keystrokes, queued presses and close requests; a wait that sees it move returns.
   uint64_t arrivals = 0;
+  // The wheel's notches not yet taken, positive away from the user, and how often it turned.
+  int wheelNotches = 0;
+  uint64_t wheelTurns = 0;
 
   // Sleep until the host clock reaches `deadline` or input arrives; collects the input.
   void Pump(int64_t deadline);
   // Collect waiting input without sleeping.
   void Poll() { Pump(host.Millis()); }
 
+  // True while keystrokes, presses or a close request wait to be taken.
+  bool InputWaiting() const { return !keys.Empty() || !presses.Empty() || closeRequested; }
+
   // Timer ticks (18.2065 Hz) since the host started.
   int64_t Ticks();
-  // The BIOS time of day: timer ticks since local midnight (0 .. 1573039).
-  int32_t TicksSinceMidnight();
-  // The host time at which the time of day next advances by a tick (or wraps at midnight).
-  int64_t MillisOfNextTick();
+  // The BIOS time of day: timer ticks since local midnight (0 .. 1573039), now or at host time
+  // `millis`.
+  int32_t TicksSinceMidnight() { return TicksSinceMidnightAt(host.Millis()); }
+  int32_t TicksSinceMidnightAt(int64_t millis);
+  // The time of day's ticks counted on across midnight, which is one tick more: at host time
+  // `millis`, and the host time at which the count first reaches `count`.
+  int64_t TickCount(int64_t millis);
+  int64_t MillisOfTickCount(int64_t count);
 
   // Closes the window and ends the program with `code`.
   [[noreturn]] void Halt(int code);
@@ -72,6 +82,7 @@ private:
   void KeyStroke(uint8_t character, uint8_t scan) override;
   void PointerMoved(int x, int y) override;
   void ButtonPressed(int x, int y, int buttons) override;
+  void WheelTurned(int notches) override;
   void CloseRequested() override;
   void SignalReceived(int signal) override;
   bool InputPending() const override;

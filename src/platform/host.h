@@ -16,11 +16,13 @@ public:
   virtual void PointerMoved(int x, int y) = 0;
   // A button went down at (x, y); `buttons` holds every button now down (1 left, 2 right, 3).
   virtual void ButtonPressed(int x, int y, int buttons) = 0;
+  // The mouse wheel turned `notches` notches: positive away from the user, negative towards.
+  virtual void WheelTurned(int notches) = 0;
   // The user asked to close the window.
   virtual void CloseRequested() = 0;
   // A stop signal (SIGINT, SIGTERM, SIGHUP) arrived: the program ends at once.
   virtual void SignalReceived(int signal) = 0;
-  // True while keystrokes or presses wait to be read by the program.
+  // True while keystrokes, presses or wheel notches wait to be read by the program.
   virtual bool InputPending() const = 0;
 
 protected:
@@ -47,7 +49,8 @@ public:
 
   // Present the screen if it (or the pointer) changed since the last present, then sleep
   // until Millis() >= deadline or until input arrives, and hand all waiting input to `sink`.
-  // A deadline in the past polls without sleeping.
+  // A deadline in the past polls without sleeping; INT64_MAX sleeps until input comes, with no
+  // timer at all. Pointer motion alone is no input: it does not end the wait.
   virtual void Wait(int64_t deadline, InputSink& sink) = 0;
 
   // Move the pointer (not an input event).

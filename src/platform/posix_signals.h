@@ -7,4 +7,7 @@ namespace PosixSignals {
 void CatchStopSignals();
 // The last stop signal that arrived, or 0.
 int StopSignal();
+// A descriptor that turns readable when a stop signal arrives (the handler writes a byte to
+// it), for a thread that wakes a wait no signal can interrupt; -1 before CatchStopSignals.
+int ArrivalFd();
 } // namespace PosixSignals

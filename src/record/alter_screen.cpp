@@ -4,6 +4,7 @@
 #include "record_drawing.h"
 #include "record_fields.h"
 #include "record_rules.h"
+#include "widgets/waits.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ void AlterScreen(Platform& p, TGameStore& s, ScreenInput& input, const AlterButt
   DrawAlterScreen(p, s, buttons, step);
   TEvent& event = input.MouseEvent;
   while (!quit) {
-    p.Delay(33);
+    AwaitPass(p);
     p.GetMouseEvent(event);
     Action action = None;
     if (event.What == evMouseDown) {

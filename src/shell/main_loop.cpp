@@ -5,6 +5,7 @@
 #include "record/alter_screen.h"
 #include "store/fame_screen.h"
 #include "towns/towns_screen.h"
+#include "widgets/waits.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void TProgram::MainLoop() {
       {&AlterButton, AlterCommand}, {&TownsButton, TownsCommand}, {&MapButton, MapCommand},
       {&LogButton, LogCommand},     {&FameButton, FameCommand},   {&ExitButton, ExitCommand}};
   while (!leaving) {
-    P.Delay(33);
+    AwaitPass(P);
     int command = None;
     TEvent& event = Input.MouseEvent;
     P.GetMouseEvent(event);
@@ -130,9 +131,13 @@ void TProgram::RunCommand(int command, int slot, bool& leaving) {
     AlterButton.Press();
     P.ClearViewPort();
     P.ShowMouse();
-    ScreensOpened.set(static_cast<size_t>(EditingScreen::Alter));
+    Opening(EditingScreen::Alter);
     AlterScreen(P, Store, Input,
-                {ResetButton, ScreenExitButton, Step1Button, Step10Button, Step100Button});
+                {.Reset = ResetButton,
+                 .Exit = ScreenExitButton,
+                 .Step1 = Step1Button,
+                 .Step10 = Step10Button,
+                 .Step100 = Step100Button});
     ReturnFromScreen(false);
     break;
   case TownsCommand:
@@ -147,13 +152,20 @@ void TProgram::RunCommand(int command, int slot, bool& leaving) {
     P.ClearViewPort();
     P.SetBkColor(1);
     P.ShowMouse();
-    if (command == TownsCommand) ScreensOpened.set(static_cast<size_t>(EditingScreen::Towns));
-    if (command == TownsCommand)
-      TownsScreen(P, Store, Input, {ScreenExitButton, PgUpButton, PgDnButton});
-    else if (command == MapCommand)
+    if (command == TownsCommand) {
+      Opening(EditingScreen::Towns);
+      TownsScreen(P, Store, Input,
+                  {.Exit = ScreenExitButton, .PgUp = PgUpButton, .PgDn = PgDnButton});
+    } else if (command == MapCommand) {
       MapScreen(P, Store, Input, ScreenExitButton);
-    else
-      LogScreen(P, Store, Input, {ScreenExitButton, PgUpButton, PgDnButton, HomeButton, EndButton});
+    } else {
+      LogScreen(P, Store, Input,
+                {.Exit = ScreenExitButton,
+                 .PgUp = PgUpButton,
+                 .PgDn = PgDnButton,
+                 .Home = HomeButton,
+                 .End = EndButton});
+    }
     ReturnFromScreen(false);
     break;
   }

@@ -12,6 +12,16 @@
 #include "widgets/screen_input.h"
 #include "window_title.h"
 
+// Told of every editing screen the program opens. Whole runs attach one: a saved file may
+// differ only where the screens they opened edit.
+class TScreenObserver {
+public:
+  virtual void EditingScreenOpened(EditingScreen screen) = 0;
+
+protected:
+  ~TScreenObserver() = default;
+};
+
 // The program's objects, alive from start-up to shut-down: the store, every button and panel
 // of every screen, the credits and title texts, and the shared event record. Nothing is
 // created later.
@@ -43,9 +53,7 @@ public:
   TWindowTitle Title;
   // The user left by closing the window: the credits end without waiting.
   bool LeftByClose = false;
-  // The editing screens opened since start-up, by EditingScreen: what a saved file may differ
-  // in, for the checks of whole runs.
-  std::bitset<EditingScreenCount> ScreensOpened;
+  TScreenObserver* Observer = nullptr;
 
   TPanel PathPanel, CaptainPanel, SlotPanel, TitlePanel;
   TButton PathButton, AlterButton, TownsButton, MapButton, LogButton, FameButton, LoadButton,
@@ -64,6 +72,9 @@ private:
   void CreateWidgets();
   void RunCommand(int command, int slot, bool& leaving);
   void ReturnFromScreen(bool pointerHidden);
+  void Opening(EditingScreen screen) {
+    if (Observer) Observer->EditingScreenOpened(screen);
+  }
 };
 
 // The main sequence: start-up, the main loop, shut-down. Returns the exit code.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "widgets/waits.h"
+
 void DrawFameTable(Platform& p, const TGameStore& store) {
   p.SetColor(14);
   for (int i = 0; i < store.FameCount; ++i) {
@@ -21,7 +23,7 @@ void FameScreen(Platform& p, const TGameStore& store, ScreenInput& input) {
   p.Line(272, 41, 366, 41);
   DrawFameTable(p, store);
   for (;;) {
-    p.Delay(33);
+    AwaitPass(p);
     p.GetMouseEvent(input.MouseEvent);
     // A key pressed in the same pass as the button is taken too, so it cannot reach the
     // main screen.

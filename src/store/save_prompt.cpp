@@ -1,5 +1,7 @@
 #include "game_store.h"
 
+#include "widgets/waits.h"
+
 bool TGameStore::AskSaveChanges() { return AskQuestion("Save " + CaptainName() + "?"); }
 
 // One line stands on the dialog's middle; two share it, a line apart.
@@ -23,7 +25,7 @@ bool TGameStore::AskQuestion(std::string_view first, std::string_view second) {
   enum { Waiting, Yes, No } answer = Waiting;
   TEvent& event = Input->MouseEvent;
   while (answer == Waiting) {
-    P->Delay(33);
+    AwaitPass(*P);
     // A close of the window while the question stands is not a request to leave.
     P->ForgetQuit();
     P->GetMouseEvent(event);

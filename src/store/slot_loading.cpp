@@ -8,6 +8,7 @@
 #include "save_failure.h"
 #include "save_layout.h"
 #include "widgets/pascal_string.h"
+#include "widgets/waits.h"
 
 void TGameStore::ClickSlot(int x, int y) {
   for (int n = 0; n < SlotCount; ++n) {
@@ -172,7 +173,7 @@ void TGameStore::ShowNotice(std::string_view heading, std::string_view reason, i
     P->Delay(ms);
   } else {
     for (;;) {
-      P->Delay(33);
+      AwaitPass(*P);
       P->GetMouseEvent(Input->MouseEvent);
       if (Input->MouseEvent.What == evMouseDown) break;
       if (P->KeyPressed()) {

@@ -36,9 +36,11 @@ void LinesBelow(Platform& p, const TGameStore& store) {
   p.OutTextXY(144, 468, SilverTrainText(store));
 }
 
-// The first town the list shows for a wish of `topRow`: at least 0, then at most
-// TownCount - 22 (the upper clamp last). A table of fewer than 23 towns starts at 0.
-int16_t ClampTopRow(const TGameStore& store, int16_t topRow) {
+} // namespace
+
+// At least 0, then at most TownCount - 22 (the upper clamp last). A table of fewer than 23
+// towns starts at 0.
+int16_t ClampTopRow(const TGameStore& store, int topRow) {
   const int last = static_cast<int>(store.TownCount) - (TownList::Rows - 1);
   int top = topRow < 0 ? 0 : topRow;
   if (top > last) top = last;
@@ -46,8 +48,6 @@ int16_t ClampTopRow(const TGameStore& store, int16_t topRow) {
   if (top < 0) top = 0;
   return static_cast<int16_t>(top);
 }
-
-} // namespace
 
 std::string TreasureFleetText(const TGameStore& store) {
   return PointedTown(store, TreasureFleetTown(store), "Spain");

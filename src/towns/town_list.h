@@ -27,6 +27,9 @@ TownRowTexts TownRow(const TGameStore& store, int town);
 std::string TreasureFleetText(const TGameStore& store);
 std::string SilverTrainText(const TGameStore& store);
 
+// The first town the list shows for a wish of `topRow`.
+int16_t ClampTopRow(const TGameStore& store, int topRow);
+
 // Clamps `topRow` (the caller's variable changes) and draws the headings, the 23 rows and the
 // two lines below the list.
 void DrawTownList(Platform& p, const TGameStore& store, int16_t& topRow);

@@ -19,6 +19,7 @@ struct RecordingSink : InputSink {
   void KeyStroke(uint8_t character, uint8_t scan) override { strokes.push_back({character, scan}); }
   void PointerMoved(int, int) override {}
   void ButtonPressed(int, int, int) override {}
+  void WheelTurned(int) override {}
   void CloseRequested() override {}
   void SignalReceived(int) override {}
   bool InputPending() const override { return !strokes.empty(); }

@@ -61,20 +61,22 @@ testing::AssertionResult ShowsPage(const Framebuffer& shown, const std::vector<u
   return SameScreen(shown, ls.session.host.Screen()) << " on the page from entry " << first;
 }
 
-// One input of a paging script: a key, an extended key, a click on a button, or a click with
-// a key in the same pass of the loop.
+// One input of a paging script: a key, an extended key, a click on a button, a click with a
+// key in the same pass of the loop, or turns of the wheel (`key` of them in one wait).
 struct Input {
-  enum Kind { Key, Extended, Click, ClickAndKey } kind;
+  enum Kind { Key, Extended, Click, ClickAndKey, Wheel } kind;
   int code;
   uint8_t key = 0;
 };
 Input K(uint8_t key) { return {Input::Key, key}; }
 Input E(uint8_t scan) { return {Input::Extended, scan}; }
 Input C(Button b) { return {Input::Click, b}; }
+Input W(int notches, uint8_t turns = 1) { return {Input::Wheel, notches, turns}; }
 
 Button ButtonOf(const Input& in) {
   switch (in.kind) {
   case Input::Click: return static_cast<Button>(in.code);
+  case Input::Wheel: return NoButton; // pages without a press animation
   case Input::Extended:
     return in.code == Scan::Home   ? Home
            : in.code == Scan::End  ? End
@@ -98,6 +100,10 @@ void Add(Script& s, const Input& in) {
   case Input::ClickAndKey:
     s.Click(ButtonX1[in.code] + 32, ButtonY1 + 11).Key(in.key).Together();
     break;
+  case Input::Wheel:
+    s.Wheel(in.code);
+    for (int t = 1; t < in.key; ++t) s.Wheel(in.code).Together();
+    break;
   }
 }
 
@@ -106,7 +112,8 @@ bool Sunken(const ProgramRun& run, Button b) {
 }
 
 // After each input: the first entry the page must start with, and whether the input's button
-// runs its press animation and the page is redrawn.
+// runs its press animation and the page is redrawn. The wheel pages as PgUp (away from the
+// user) and PgDn do, with no animation, and draws the page only when it changes.
 struct Turn {
   Input input;
   int first;
@@ -141,7 +148,14 @@ TEST(LogScreen, PagesByButtonsAndKeys) {
         {K('A'), 1, false},
         {E(Scan::Up), 1, false},
         {C(End), 71, true},
-        {E(Scan::Home), 1, true}}},
+        {E(Scan::Home), 1, true},
+        {W(-1), 51, true},
+        {W(-1), 71, true},
+        {W(-1), 71, false},
+        {W(1), 21, true},
+        {W(1), 1, true},
+        {W(1), 1, false},
+        {W(-1, 5), 71, true}}},
       {300,
        {{E(Scan::End), 251, true},
         {C(PgDn), 251, false},
@@ -153,7 +167,12 @@ TEST(LogScreen, PagesByButtonsAndKeys) {
         {E(Scan::PgDn), 201, true},
         {E(Scan::PgDn), 251, true},
         {E(Scan::PgDn), 251, false},
-        {C(PgUp), 201, true}}},
+        {C(PgUp), 201, true},
+        {W(1, 3), 51, true},
+        {W(-20), 251, true},
+        {W(-2), 251, false},
+        {W(1), 201, true},
+        {W(40), 1, true}}},
       {1000,
        {{C(End), 951, true},
         {E(Scan::PgDn), 951, false},
@@ -162,7 +181,11 @@ TEST(LogScreen, PagesByButtonsAndKeys) {
         {E(Scan::End), 951, false},
         {C(Home), 1, true},
         {E(Scan::PgDn), 51, true},
-        {K('1'), 951, true}}},
+        {K('1'), 951, true},
+        {W(-1), 951, false},
+        {W(1), 901, true},
+        {K('7'), 1, true},
+        {W(-30), 951, true}}},
   };
   for (const auto& log : logs) {
     SCOPED_TRACE(testing::Message() << log.count << " entries");

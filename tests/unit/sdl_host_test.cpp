@@ -4,6 +4,14 @@
 #include <optional>
 #include <string>
 
+#include <SDL.h>
+
+#include <csignal>
+#include <fstream>
+#include <limits>
+#include <thread>
+#include <unistd.h>
+
 #include "platform/core.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -118,4 +126,66 @@ TEST(SdlHost, StateDirectoryFollowsTheXdgBaseDirectories) {
     ScopedEnv state("XDG_STATE_HOME", c.stateHome), home("HOME", c.home);
     EXPECT_EQ(SdlHost().StateDirectory(), c.directory) << (c.stateHome ? c.stateHome : "unset");
   }
+}
+
+// The wheel's notches, away from the user positive also where the system scrolls the other way;
+// a sideways turn is none.
+TEST(SdlHost, WheelNotchesCountAwayFromTheUser) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software"),
+      display("DISPLAY", nullptr), forced("QM_RENDERER", nullptr);
+  SdlHost host;
+  PlatformCore core(host);
+  ASSERT_EQ(host.OpenWindow(), 0);
+  core.windowOpen = true;
+  core.eventsOn = true;
+  const struct {
+    int x, y;
+    Uint32 direction;
+  } turns[] = {{0, 2, SDL_MOUSEWHEEL_NORMAL}, {0, 1, SDL_MOUSEWHEEL_FLIPPED}, {3, 0, 0}};
+  for (const auto& t : turns) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = t.x;
+    e.wheel.y = t.y;
+    e.wheel.direction = t.direction;
+    SDL_PushEvent(&e);
+  }
+  core.Poll();
+  EXPECT_EQ(core.wheelNotches, 2 - 1);
+  EXPECT_EQ(core.wheelTurns, 2u);
+  host.CloseWindow();
+  core.windowOpen = false;
+}
+
+// A stop signal ends a wait with no time limit also where the window's wait cannot sleep on the
+// display's connection itself (here the offscreen driver): a thread of the window's ends it.
+TEST(SdlHostDeathTest, AStopSignalEndsAWaitWithNoTimeLimit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto run = [] {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software"),
+        display("DISPLAY", nullptr), forced("QM_RENDERER", nullptr);
+    SdlHost host;
+    PlatformCore core(host);
+    if (host.OpenWindow() != 0) std::_Exit(2);
+    core.windowOpen = true;
+    // The signal comes once this thread sleeps in the wait (or, at the latest, before it).
+    std::thread([main = getpid()] {
+      const std::string stat = "/proc/self/task/" + std::to_string(main) + "/stat";
+      for (int i = 0; i < 100'000; ++i) {
+        std::ifstream in(stat);
+        std::string pid, name, state;
+        in >> pid >> name >> state;
+        if (state == "S") break;
+        std::this_thread::yield();
+      }
+      kill(main, SIGTERM);
+    }).detach();
+    try {
+      core.Pump(std::numeric_limits<int64_t>::max());
+    } catch (const ProgramHalt& halt) {
+      std::_Exit(halt.code);
+    }
+    std::_Exit(1);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(128 + SIGTERM), "");
 }

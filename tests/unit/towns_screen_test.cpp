@@ -137,11 +137,12 @@ TEST(TownsScreen, ShowsHeadingsRowsInTheirColoursAndTheLinesBelow) {
 // One input on the towns screen and what it must do: the first town shown afterwards, whether
 // the list was drawn again and which button was animated.
 struct Scroll {
-  enum Kind { Key, Extended, Click } kind;
-  int code; // a character, a scan code, or the x of a press on the button row
+  enum Kind { Key, Extended, Click, Wheel } kind;
+  int code; // a character, a scan code, the x of a press on the button row, or notches
   int top;
   bool repaint, pgUp, pgDn;
   uint8_t together = 0; // a key that comes in the same pass as the press
+  int turns = 1;        // Wheel: turns of `code` notches each, all in one wait
 };
 
 constexpr int PgUpX = 392, PgDnX = 496, ExitX = 600;
@@ -171,6 +172,10 @@ void RunScrolls(int townCount, const std::vector<Scroll>& steps, Leave leave) {
     case Scroll::Key: s.Key(static_cast<uint8_t>(step.code)); break;
     case Scroll::Extended: s.Extended(static_cast<uint8_t>(step.code)); break;
     case Scroll::Click: s.Click(step.code, 460); break;
+    case Scroll::Wheel:
+      s.Wheel(step.code);
+      for (int t = 1; t < step.turns; ++t) s.Wheel(step.code).Together();
+      break;
     }
     if (step.together) s.Key(step.together).Together();
     s.Check([&, i, step] {
@@ -234,6 +239,48 @@ TEST(TownsScreen, ScrollsByKeysAndButtonsWithinTheTable) {
               {S::Click, PgUpX, 0, false, false, false}},
              {S::Extended, Scan::F10});
   RunScrolls(22, {{S::Key, '3', 0, true, false, true}}, {S::Key, 'X'});
+}
+
+// A notch moves a line, as Up and Down do; notches quicker than the list is drawn all count,
+// and those past an end are dropped, so the way back starts at once.
+TEST(TownsScreen, TheWheelMovesTheListALineANotchUpToItsEnds) {
+  using S = Scroll;
+  RunScrolls(60,
+             {{S::Wheel, -1, 1, true, false, false},
+              {S::Wheel, 1, 0, true, false, false},
+              {S::Wheel, 3, 0, false, false, false},
+              {S::Wheel, -1, 4, true, false, false, 0, 4},
+              {S::Wheel, -2, 10, true, false, false, 0, 3},
+              {S::Wheel, -100, 38, true, false, false},
+              {S::Wheel, 1, 37, true, false, false},
+              {S::Wheel, -1, 38, true, false, false, 0, 9},
+              {S::Wheel, -1, 38, false, false, false},
+              {S::Wheel, 40, 0, true, false, false},
+              {S::Wheel, 1, 0, false, false, false}},
+             {S::Key, 27});
+  RunScrolls(10, {{S::Wheel, -1, 0, false, false, false}, {S::Wheel, 1, 0, false, false, false}},
+             {S::Extended, Scan::F10});
+}
+
+// Notches that come while a button shows its press are kept for the pass after it.
+TEST(TownsScreen, NotchesDuringAPressAnimationCountAfterIt) {
+  GameDir dir;
+  WriteSlot(dir, 0, TownsGame(60));
+  ProgramRun* run = nullptr;
+  Script s = Started().Key('0').Key('T').Extended(Scan::PgDn).Wheel(1).Wheel(1);
+  for (int i = 1; i <= 2; ++i) {
+    s.steps[s.steps.size() - i].gap = 100;
+    s.steps[s.steps.size() - i].afterIdle = false;
+  }
+  s.Check([&] {
+     EXPECT_TRUE(ShowsText(run->host.Screen(), 8, 52, run->program->Store.TownName(28), Yellow));
+   })
+      .Key('X')
+      .Key('X')
+      .Key(' ');
+  ProgramRun r(dir.Path(), s);
+  run = &r;
+  ASSERT_EQ(r.Run(), 0);
 }
 
 } // namespace

@@ -19,24 +19,49 @@ TEST(Pause, LastsAtLeastItsTimeAndAtMostATickMore) {
   }
 }
 
-// The waits sleep a whole tick at a time, not in steps of a few milliseconds, and a key ends
-// WaitKey the moment it arrives.
-TEST(Waits, SleepTickByTickAndAnswerInputAtOnce) {
+// A wait sleeps once, straight to the moment it is due, and a key ends WaitKey the moment it
+// arrives.
+TEST(Waits, SleepOnceUntilDueAndAnswerInputAtOnce) {
   {
     GraphicsSession s(Script().Idle(60'000));
     int64_t before = s.host.Wakes();
     Pause(s.p, 200);
-    EXPECT_LE(s.host.Wakes() - before, 5) << "one wake-up per tick of the pause";
+    EXPECT_EQ(s.host.Wakes() - before, 1) << "the pause's end";
     before = s.host.Wakes();
-    int64_t start = s.host.Millis();
     WaitKey(s.p, 10000);
-    double perSecond = (s.host.Wakes() - before) * 1000.0 / (s.host.Millis() - start);
-    EXPECT_LE(perSecond, 18.3) << "no more than the clock's 18.2 ticks a second";
+    EXPECT_EQ(s.host.Wakes() - before, 1) << "the limit's end";
   }
   {
     GraphicsSession s(Script().Key('q'));
     EXPECT_EQ(WaitKey(s.p, 10000), 'q');
     EXPECT_EQ(s.host.Millis(), 500) << "the key's own moment";
+  }
+}
+
+// The time of day's ticks, counted on across midnight: each ends where the next begins, and the
+// clock reading changes exactly there.
+TEST(Ticks, CountOnAcrossMidnightAndMoveTheReadingAtTheirStart) {
+  constexpr int32_t Day = 86'400'000;
+  for (int32_t start : {0, 12 * 3600'000 + 7, Day - 300, Day - 1}) {
+    HeadlessOptions o;
+    o.startTimeOfDay = start;
+    GraphicsSession s(Script{}, o);
+    const int64_t first = s.p.TickCount(0);
+    int wraps = 0;
+    for (int64_t n = first + 1; n <= first + 40; ++n) {
+      const int64_t at = s.p.MillisOfTickCount(n);
+      EXPECT_EQ(s.p.TickCount(at), n) << start;
+      EXPECT_EQ(s.p.TickCount(at - 1), n - 1) << start;
+      uint16_t h0, m0, s0, c0, h1, m1, s1, c1;
+      s.p.GetTimeAt(at - 1, h0, m0, s0, c0);
+      s.p.GetTimeAt(at, h1, m1, s1, c1);
+      EXPECT_NE(c0, c1) << "the reading moves with the tick";
+      if (h0 == 23 && h1 == 0) {
+        ++wraps;
+        EXPECT_EQ(s.p.TicksSinceMidnightAt(at), 0);
+      }
+    }
+    EXPECT_EQ(wraps, start >= Day - 300 ? 1 : 0) << start;
   }
 }
 

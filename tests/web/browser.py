@@ -303,6 +303,14 @@ class EditorPage:
                     buttons=0, clickCount=count)
         self.inputs += 1
 
+    def wheel(self, notches, x=320, y=240):
+        """A turn of a mouse's wheel over the canvas, `notches` away from the user (up) when
+        positive, as a mouse gives it: 100 pixels a notch."""
+        px, py = self.canvas_point(x, y)
+        self.b.call('Input.dispatchMouseEvent', type='mouseWheel', x=px, y=py, deltaX=0,
+                    deltaY=-100 * notches)
+        self.inputs += 1
+
     def key(self, name, modifiers=(), counts=True):
         """A key down and up; `name` is a character or one of NAMED_KEYS."""
         if name in NAMED_KEYS:
@@ -418,6 +426,10 @@ def run_script(page, steps, pictures, on_shot=None, timeout=TIMEOUT):
         elif step == 'text':
             for c in ' '.join(args):
                 page.key(c)
+        elif step == 'wheel':
+            count = int(args[1]) if len(args) > 1 else 1
+            for _ in range(count):
+                page.wheel(1 if args[0] == 'up' else -1)
         elif step in NAMED_KEYS:
             page.key(step)
         else:

@@ -27,11 +27,17 @@ void DrawPicture(Framebuffer& fb) {
   fb.Put(639, 479, 15);
 }
 
-// Prints every press and key until Esc; x hides the pointer, the next x shows it again.
-void EchoInput(Events& events, Keyboard& keyboard, Clock& clock) {
+// Prints every press, key and turn of the wheel until Esc; x hides the pointer, the next x
+// shows it again, and p tells how many passes the loop made since the last p.
+void EchoInput(PlatformCore& core, Events& events, Keyboard& keyboard, Clock& clock) {
   bool hidden = false;
-  for (;;) {
-    clock.Delay(33);
+  for (int passes = 1;; ++passes) {
+    // As the editor's screens wait: 33 ms while input waits, else until some comes.
+    if (core.InputWaiting() || events.WheelWaiting())
+      clock.Delay(33);
+    else
+      clock.SleepUntilInput();
+    if (int notches = events.TakeWheel()) std::printf("wheel %d\n", notches);
 
     TEvent e;
     events.GetMouseEvent(e);
@@ -45,6 +51,10 @@ void EchoInput(Events& events, Keyboard& keyboard, Clock& clock) {
       continue;
     }
     std::printf("key %d\n", key);
+    if (key == 'p') {
+      std::printf("passes %d\n", passes);
+      passes = 0;
+    }
     if (key == 'x') {
       if (hidden)
         events.ShowMouse();
@@ -78,7 +88,7 @@ int main() {
   std::printf("ready\n");
 
   try {
-    EchoInput(events, keyboard, clock);
+    EchoInput(core, events, keyboard, clock);
   } catch (const ProgramHalt& halt) {
     std::printf("stopped %d\n", halt.code);
     return halt.code;

@@ -132,6 +132,21 @@ wait_for_lines '^key 120$' 2 10
 sleep 0.2
 expect_cursor "cursor 22 36 0 0 $((4 * 102))" "pointer shown again"
 
+# The wheel, a notch each way. Then the pointer moves all over the window and wakes no pass of
+# the loop: from one p to the next, that p's pass alone.
+xdotool click 4
+wait_for_lines '^wheel' 1 10
+xdotool click 5
+wait_for_lines '^wheel' 2 10
+xdotool key p
+wait_for_lines '^passes' 1 10
+for ((i = 0; i < 40; ++i)); do xdotool mousemove --window "$wid" $((100 + 25 * i)) $((50 + 20 * i)); done
+sleep 0.3
+xdotool key p
+wait_for_lines '^passes' 2 10
+[ "$(grep '^passes' "$out" | tail -n 1)" = "passes 1" ] ||
+  fail "pointer motion woke the loop: $(grep '^passes' "$out" | tail -n 1) since the last p"
+
 # The picture letterboxed at 1x in a 1000 x 1000 window; a press through the border mapping.
 xdotool windowsize "$wid" 1000 1000
 sleep 0.5
@@ -171,12 +186,13 @@ expected=$work/expected.txt
   command -v numlockx >/dev/null && printf 'key %s\n' 56 53 "0 72" "0 83"
   echo "key 120"
   echo "key 120"
+  printf '%s\n' "wheel 1" "wheel -1" "key 112" "key 112"
   echo "press 8 8 buttons 1 double 0"
   echo "press 0 0 buttons 1 double 0"
   echo "key 27"
   echo "closed by request"
 } >"$expected"
-diff -u "$expected" "$out" >&2 || fail "the program's lines differ from the expected ones"
+grep -v '^passes' "$out" | diff -u "$expected" - >&2 || fail "the program's lines differ from the expected ones"
 
 # SIGTERM is no close: the program stops within a second with 128 + 15, reading no key.
 "$echo_bin" >"$out" 2>"$work/err.txt" &

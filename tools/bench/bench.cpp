@@ -1,15 +1,18 @@
-// `make bench`: the editor beside the floor (the least SDL2 program with the same window) on
-// one display, its own Xvfb when there is none. Both are driven as a user drives them, through
-// the X server, and measured from outside: wake-ups and CPU on every waiting screen, key to
-// first visible change, exec to first frame, memory, CPU while the pointer moves, and the
+// `make bench`: the editor beside two floors, the least SDL2 programs with the same window,
+// on one display, its own Xvfb when there is none: the floor polls every 33 ms, the limit
+// waits with no time-out at all. All are driven as a user drives them, through the X server,
+// and measured from outside: wake-ups and CPU on every waiting screen, key to first visible
+// change, exec to first frame, memory, wake-ups and CPU while the pointer moves, and the
 // file-system calls of a slot scan and of a SAVE. Prints one Markdown table; fails nothing.
 // Usage: bench [seconds per measurement, default 3]
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits.h>
 #include <map>
 #include <string>
@@ -33,11 +36,15 @@ std::string Here() {
   return s.substr(0, s.rfind('/'));
 }
 
-pid_t Launch(const std::string& program, const char* argument, const std::string& dir) {
+pid_t Launch(const std::string& program, const std::vector<std::string>& arguments,
+             const std::string& dir) {
   pid_t pid = fork();
   if (pid == 0) {
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
-    execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   return pid;
@@ -73,15 +80,21 @@ struct Figures {
   std::map<std::string, int> scanByCall, saveByCall;
 };
 
-// The editor on one screen and the idle floor over the same seconds, so a busy moment of the
-// machine weighs on both.
-void MeasureScreen(const char* name, pid_t editor, pid_t floor, double seconds,
-                   Figures& editorFigures, Figures& floorFigures) {
-  ProcSample a = SampleProcess(editor), fa = SampleProcess(floor);
+// The three programs the bench runs side by side: the editor, the floor that polls every
+// 33 ms and the limit that waits with no time-out.
+enum Program { Editor, Floor, Limit, Programs };
+using AllFigures = std::array<Figures, Programs>;
+using AllPids = std::array<pid_t, Programs>;
+
+// The editor on one screen and the two floors, idle, over the same seconds, so a busy moment
+// of the machine weighs on all three.
+void MeasureScreen(const char* name, const AllPids& pids, double seconds, AllFigures& figures) {
+  std::array<ProcSample, Programs> a, b;
+  for (int p = 0; p < Programs; ++p) a[p] = SampleProcess(pids[p]);
   SleepSeconds(seconds);
-  ProcSample b = SampleProcess(editor), fb = SampleProcess(floor);
-  editorFigures.screens[name] = {WakeupsPerSecond(a, b), CpuPercent(a, b)};
-  floorFigures.screens[name] = {WakeupsPerSecond(fa, fb), CpuPercent(fa, fb)};
+  for (int p = 0; p < Programs; ++p) b[p] = SampleProcess(pids[p]);
+  for (int p = 0; p < Programs; ++p)
+    figures[p].screens[name] = {WakeupsPerSecond(a[p], b[p]), CpuPercent(a[p], b[p])};
 }
 
 Idle MeasureMotion(XDriver& x, pid_t pid, double seconds) {
@@ -93,14 +106,14 @@ Idle MeasureMotion(XDriver& x, pid_t pid, double seconds) {
 
 // Exec to first frame, seven times (a busy machine scatters single starts); the last run stays
 // up.
-pid_t Start(XDriver& x, const std::string& program, const char* argument, const std::string& dir,
-            double& firstFrame) {
+pid_t Start(XDriver& x, const std::string& program, const std::vector<std::string>& arguments,
+            const std::string& dir, double& firstFrame) {
   std::vector<double> times;
   pid_t pid = -1;
   constexpr int Runs = 7;
   for (int run = 0; run < Runs; ++run) {
     double t0 = MonotonicSeconds();
-    pid = Launch(program, argument, dir);
+    pid = Launch(program, arguments, dir);
     double ms = x.WaitFirstFrame(pid, t0, 15);
     if (ms < 0) {
       std::fprintf(stderr, "bench: no window from %s\n", program.c_str());
@@ -119,15 +132,23 @@ pid_t Start(XDriver& x, const std::string& program, const char* argument, const 
   return pid;
 }
 
-const char* const ScreenNames[] = {"opening screen", "main screen",   "fame screen",
-                                   "alter screen",   "save question", "credits screen"};
+// The screens in the order the run visits them; the opening screen and the credits end by
+// themselves after their ten and twenty seconds, every other screen waits for input alone.
+const char* const ScreenNames[] = {"opening screen", "main screen",   "fame screen", "alter screen",
+                                   "towns screen",   "map screen",    "log screen",  "PATH field",
+                                   "save question",  "credits screen"};
+bool Timed(const std::string& screen) {
+  return screen == "opening screen" || screen == "credits screen";
+}
 
-// The floor's own figures; it stays up, idle under the editor's window, for the screens'.
-pid_t RunFloor(XDriver& x, const std::string& here, bool gpu, double seconds, Figures& f) {
-  pid_t pid = Start(x, here + "/bench_floor", gpu ? "gpu" : "surface", "", f.firstFrame);
+// A floor's own figures; it stays up, idle under the editor's window, for the screens'.
+pid_t RunFloor(XDriver& x, const std::string& here, bool gpu, bool limit, double seconds,
+               Figures& f) {
+  std::vector<std::string> arguments{gpu ? "gpu" : "surface"};
+  if (limit) arguments.push_back("wait");
+  pid_t pid = Start(x, here + "/bench_floor", arguments, "", f.firstFrame);
   if (pid < 0) return -1;
   SleepSeconds(0.5);
-  f.memory = ReadMemory(pid);
   std::vector<double> keys;
   for (int i = 0; i < 10; ++i) {
     keys.push_back(x.KeyToChange(XK_space, 2));
@@ -135,25 +156,37 @@ pid_t RunFloor(XDriver& x, const std::string& here, bool gpu, double seconds, Fi
   }
   f.keyToChange = Median(keys);
   f.motion = MeasureMotion(x, pid, seconds);
+  f.memory = ReadMemory(pid);
   return pid;
 }
 
-bool RunEditor(XDriver& x, const std::string& here, double seconds, pid_t floorPid, Figures& f,
-               Figures& floor) {
+// Opens a screen by its key, measures it beside the floors and leaves it with Esc.
+void VisitScreen(XDriver& x, KeySym key, const char* name, const AllPids& pids, double seconds,
+                 AllFigures& figures) {
+  x.Tap(key);
+  SleepSeconds(1.2);
+  MeasureScreen(name, pids, seconds, figures);
+  x.Tap(XK_Escape);
+  SleepSeconds(1.5);
+}
+
+bool RunEditor(XDriver& x, const std::string& here, double seconds, AllPids& pids,
+               AllFigures& figures) {
   char dirTemplate[] = "/tmp/qm-bench-XXXXXX";
   if (mkdtemp(dirTemplate) == nullptr) return false;
   std::string dir = dirTemplate;
   std::string demo = here + "/make_demo " + dir + " >/dev/null";
   if (std::system(demo.c_str()) != 0) return false;
 
-  pid_t pid = Start(x, here + "/quartermaster", nullptr, dir, f.firstFrame);
+  Figures& f = figures[Editor];
+  pid_t pid = Start(x, here + "/quartermaster", {}, dir, f.firstFrame);
   if (pid < 0) return false;
+  pids[Editor] = pid;
   SleepSeconds(0.5);
-  MeasureScreen("opening screen", pid, floorPid, seconds, f, floor);
+  MeasureScreen("opening screen", pids, seconds, figures);
   x.Tap(XK_space);
   SleepSeconds(1.5);
-  MeasureScreen("main screen", pid, floorPid, seconds, f, floor);
-  f.memory = ReadMemory(pid);
+  MeasureScreen("main screen", pids, seconds, figures);
 
   // FAME's press is the first change a key makes; any key brings the main screen back.
   std::vector<double> keys;
@@ -166,7 +199,7 @@ bool RunEditor(XDriver& x, const std::string& here, double seconds, pid_t floorP
   f.keyToChange = Median(keys);
   x.Tap(XK_f);
   SleepSeconds(1.0);
-  MeasureScreen("fame screen", pid, floorPid, seconds, f, floor);
+  MeasureScreen("fame screen", pids, seconds, figures);
   x.Tap(XK_space);
   SleepSeconds(1.0);
 
@@ -185,14 +218,18 @@ bool RunEditor(XDriver& x, const std::string& here, double seconds, pid_t floorP
   SleepSeconds(2.0);
   x.Tap(XK_a);
   SleepSeconds(1.2);
-  MeasureScreen("alter screen", pid, floorPid, seconds, f, floor);
+  MeasureScreen("alter screen", pids, seconds, figures);
   x.Click(188, 140); // one more man: the game is changed
   SleepSeconds(0.8);
   x.Tap(XK_Escape);
   SleepSeconds(1.5);
+  VisitScreen(x, XK_t, "towns screen", pids, seconds, figures);
+  VisitScreen(x, XK_m, "map screen", pids, seconds, figures);
+  VisitScreen(x, XK_o, "log screen", pids, seconds, figures);
+  VisitScreen(x, XK_p, "PATH field", pids, seconds, figures);
   x.Tap(XK_1); // another slot: the question comes first
   SleepSeconds(1.2);
-  MeasureScreen("save question", pid, floorPid, seconds, f, floor);
+  MeasureScreen("save question", pids, seconds, figures);
   x.Tap(XK_n);
   SleepSeconds(2.0);
 
@@ -204,7 +241,9 @@ bool RunEditor(XDriver& x, const std::string& here, double seconds, pid_t floorP
   }
   x.Tap(XK_x);
   SleepSeconds(1.2);
-  MeasureScreen("credits screen", pid, floorPid, seconds, f, floor);
+  MeasureScreen("credits screen", pids, seconds, figures);
+  // Every screen has been drawn: the peak is the run's.
+  f.memory = ReadMemory(pid);
   x.Tap(XK_space);
   Reap(pid, 5);
   std::string clean = "rm -rf " + dir;
@@ -212,13 +251,24 @@ bool RunEditor(XDriver& x, const std::string& here, double seconds, pid_t floorP
   return true;
 }
 
-void PrintRow(const char* measure, double editor, double floor, const char* format,
+std::string Format(const char* format, double value) {
+  char s[32];
+  std::snprintf(s, sizeof s, format, value);
+  return s;
+}
+
+std::string Ratio(double editor, double other) {
+  return other > 0 ? Format("%.2f", editor / other) : "—";
+}
+
+// One row: the three programs' figures, the editor's ratios to both floors, the target.
+void PrintRow(const std::string& measure, const AllFigures& f,
+              const std::function<double(const Figures&)>& figure, const char* format,
               const char* target) {
-  char e[32], fl[32], ratio[32] = "—";
-  std::snprintf(e, sizeof e, format, editor);
-  std::snprintf(fl, sizeof fl, format, floor);
-  if (floor > 0) std::snprintf(ratio, sizeof ratio, "%.2f", editor / floor);
-  std::printf("| %s | %s | %s | %s | %s |\n", measure, e, fl, ratio, target);
+  const double e = figure(f[Editor]), fl = figure(f[Floor]), li = figure(f[Limit]);
+  std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", measure.c_str(), Format(format, e).c_str(),
+              Format(format, fl).c_str(), Format(format, li).c_str(), Ratio(e, fl).c_str(),
+              Ratio(e, li).c_str(), target);
 }
 
 std::string Breakdown(const std::map<std::string, int>& byCall) {
@@ -250,46 +300,61 @@ int main(int argc, char** argv) {
   std::string here = Here();
   std::string plan = SdlHost::PlannedPresenterDescription();
   bool gpu = plan.rfind("GPU", 0) == 0;
-  std::printf("display %s%s; the editor plans: %s; the floor presents through %s\n",
+  std::printf("display %s%s; the editor plans: %s; the floors present through %s\n",
               std::getenv("DISPLAY"), own ? " (own Xvfb)" : "", plan.c_str(),
               gpu ? "the GPU renderer" : "the window surface");
   std::fflush(stdout);
 
-  Figures floor, editor;
-  pid_t floorPid = RunFloor(x, here, gpu, seconds, floor);
-  bool ran = floorPid > 0 && RunEditor(x, here, seconds, floorPid, editor, floor);
-  if (floorPid > 0) {
-    kill(floorPid, SIGTERM);
-    Reap(floorPid, 5);
-  }
+  AllFigures figures;
+  AllPids pids{-1, -1, -1};
+  pids[Floor] = RunFloor(x, here, gpu, false, seconds, figures[Floor]);
+  if (pids[Floor] > 0) pids[Limit] = RunFloor(x, here, gpu, true, seconds, figures[Limit]);
+  bool ran = pids[Limit] > 0 && RunEditor(x, here, seconds, pids, figures);
+  for (int p : {Floor, Limit})
+    if (pids[p] > 0) {
+      kill(pids[p], SIGTERM);
+      Reap(pids[p], 5);
+    }
   if (!ran) {
     std::fprintf(stderr, "bench: a run failed\n");
     return 1;
   }
 
-  std::printf("\n| measure | editor | floor | ratio | target |\n|---|---|---|---|---|\n");
-  for (const char* name : ScreenNames) {
-    std::string w = std::string("wake-ups/s, ") + name;
-    std::string c = std::string("CPU %, ") + name;
-    PrintRow(w.c_str(), editor.screens[name].wakeups, floor.screens[name].wakeups, "%.1f",
-             "≤ 1.1 ×");
-    PrintRow(c.c_str(), editor.screens[name].cpu, floor.screens[name].cpu, "%.2f", "≤ 1.1 ×");
+  std::printf("\n| measure | editor | floor | limit | ÷ floor | ÷ limit | target |\n"
+              "|---|---|---|---|---|---|---|\n");
+  for (const std::string screen : ScreenNames) {
+    auto wakeups = [&](const Figures& f) { return f.screens.at(screen).wakeups; };
+    auto cpu = [&](const Figures& f) { return f.screens.at(screen).cpu; };
+    PrintRow("wake-ups/s, " + screen, figures, wakeups, "%.1f",
+             Timed(screen) ? "one at its time-out" : "≤ 1");
+    PrintRow("CPU %, " + screen, figures, cpu, "%.2f", "≤ 1.1 × limit");
   }
-  PrintRow("key → first visible change, median of 10 (ms)", editor.keyToChange, floor.keyToChange,
-           "%.1f", "≤ 1.5 ×");
-  PrintRow("exec → first frame, median of 7 (ms)", editor.firstFrame, floor.firstFrame, "%.0f",
-           "≤ 1.2 ×");
-  PrintRow("resident memory (MB)", editor.memory.residentMb, floor.memory.residentMb, "%.1f",
-           "≤ 1.3 ×");
-  PrintRow("threads", editor.memory.threads, floor.memory.threads, "%.0f", "—");
-  PrintRow("CPU % while the pointer moves at 60 Hz", editor.motion.cpu, floor.motion.cpu, "%.2f",
-           "≤ 1.2 ×");
-  PrintRow("wake-ups/s while the pointer moves at 60 Hz", editor.motion.wakeups,
-           floor.motion.wakeups, "%.1f", "—");
-  std::printf("| file-system calls of one slot scan | %d | — | — | ≤ 25 |\n", editor.scanCalls);
-  std::printf("| file-system calls of one SAVE and its rescan | %d | — | — | ≤ 12 + scan |\n",
-              editor.saveCalls);
-  std::printf("\nscan: %s\nSAVE: %s\n", Breakdown(editor.scanByCall).c_str(),
-              Breakdown(editor.saveByCall).c_str());
+  PrintRow(
+      "key → first visible change, median of 10 (ms)", figures,
+      [](const Figures& f) { return f.keyToChange; }, "%.1f", "÷ floor ≤ 0.43, as before");
+  PrintRow(
+      "exec → first frame, median of 7 (ms)", figures,
+      [](const Figures& f) { return f.firstFrame; }, "%.0f", "÷ floor ≤ 0.90, as before");
+  PrintRow(
+      "peak memory (MB)", figures, [](const Figures& f) { return f.memory.peakMb; }, "%.1f",
+      "≤ 1.1 × floor");
+  PrintRow(
+      "resident memory at the end (MB)", figures,
+      [](const Figures& f) { return f.memory.residentMb; }, "%.1f", "—");
+  PrintRow(
+      "threads", figures, [](const Figures& f) { return double(f.memory.threads); }, "%.0f", "—");
+  PrintRow(
+      "wake-ups/s while the pointer moves at 60 Hz", figures,
+      [](const Figures& f) { return f.motion.wakeups; }, "%.1f", "≤ 1.1 × floor");
+  PrintRow(
+      "CPU % while the pointer moves at 60 Hz", figures,
+      [](const Figures& f) { return f.motion.cpu; }, "%.2f", "≤ 1.1 × floor");
+  const Figures& e = figures[Editor];
+  std::printf("| file-system calls of one slot scan | %d | — | — | — | — | ≤ 25 |\n", e.scanCalls);
+  std::printf(
+      "| file-system calls of one SAVE and its rescan | %d | — | — | — | — | ≤ 12 + scan |\n",
+      e.saveCalls);
+  std::printf("\nscan: %s\nSAVE: %s\n", Breakdown(e.scanByCall).c_str(),
+              Breakdown(e.saveByCall).c_str());
   return 0;
 }

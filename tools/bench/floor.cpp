@@ -1,7 +1,8 @@
-// The floor the bench measures the editor against: the least an SDL2 program can do with the
-// same window. It waits in SDL_WaitEventTimeout(33), presents once at the start, on exposure
-// and on each key (a new colour), and only reads the pointer's motion.
-// Usage: bench_floor surface|gpu
+// The floors the bench measures the editor against: the least an SDL2 program can do with the
+// same window. It presents once at the start, on exposure and on each key (a new colour), and
+// only reads the pointer's motion. It waits in SDL_WaitEventTimeout(33), the polling floor, or
+// with `wait` in SDL_WaitEvent with no time-out at all: the limit of a program that waits.
+// Usage: bench_floor surface|gpu [wait]
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
   bool gpu = argc > 1 && std::strcmp(argv[1], "gpu") == 0;
+  bool limit = argc > 2 && std::strcmp(argv[2], "wait") == 0;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   int scale = 1;
   SDL_Rect usable;
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
   present();
   for (bool running = true; running;) {
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, 33)) continue;
+    if (!(limit ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, 33))) continue;
     do {
       if (e.type == SDL_QUIT) running = false;
       if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {

@@ -58,6 +58,7 @@ ProcMemory ReadMemory(pid_t pid) {
   std::string line;
   while (std::getline(in, line)) {
     if (line.rfind("VmRSS:", 0) == 0) m.residentMb = std::stod(line.substr(6)) / 1024;
+    if (line.rfind("VmHWM:", 0) == 0) m.peakMb = std::stod(line.substr(6)) / 1024;
     if (line.rfind("Threads:", 0) == 0) m.threads = std::stoi(line.substr(8));
   }
   return m;

@@ -16,7 +16,7 @@ double WakeupsPerSecond(const ProcSample& from, const ProcSample& to);
 double CpuPercent(const ProcSample& from, const ProcSample& to);
 
 struct ProcMemory {
-  double residentMb = 0;
+  double residentMb = 0, peakMb = 0; // now, and the most since the start
   int threads = 0;
 };
 ProcMemory ReadMemory(pid_t pid);

@@ -76,19 +76,36 @@ void XDriver::Watch(Window w) {
   XSync(display_, False);
 }
 
+void XDriver::Note(const XEvent& e) {
+  if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(display_)) {
+    candidates_.push_back(e.xcreatewindow.window);
+    XDamageCreate(display_, e.xcreatewindow.window, XDamageReportNonEmpty);
+    XFlush(display_);
+  }
+}
+
+void XDriver::EnsureCurrent() {
+  XWindowAttributes a{};
+  if (window_ != 0 && XGetWindowAttributes(display_, window_, &a) && a.map_state == IsViewable)
+    return;
+  for (auto w = candidates_.rbegin(); w != candidates_.rend(); ++w)
+    if (PidOf(*w) == pid_ && XGetWindowAttributes(display_, *w, &a) && a.map_state == IsViewable) {
+      XSetInputFocus(display_, *w, RevertToParent, CurrentTime);
+      Watch(*w);
+      return;
+    }
+}
+
 double XDriver::WaitFirstFrame(pid_t pid, double since, double timeout) {
   candidates_.clear();
   window_ = 0;
+  pid_ = pid;
   double end = since + timeout;
   while (MonotonicSeconds() < end) {
     while (XPending(display_)) {
       XEvent e;
       XNextEvent(display_, &e);
-      if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(display_)) {
-        candidates_.push_back(e.xcreatewindow.window);
-        XDamageCreate(display_, e.xcreatewindow.window, XDamageReportNonEmpty);
-        XFlush(display_);
-      }
+      Note(e);
     }
     for (Window w : candidates_)
       if (PidOf(w) == pid && ShowsPicture(w)) {
@@ -104,11 +121,19 @@ double XDriver::WaitFirstFrame(pid_t pid, double since, double timeout) {
 }
 
 void XDriver::Settle() {
+  XSync(display_, False);
+  while (XPending(display_)) {
+    XEvent e;
+    XNextEvent(display_, &e);
+    Note(e);
+  }
+  EnsureCurrent();
   if (damage_) XDamageSubtract(display_, damage_, None, None);
   XSync(display_, False);
   while (XPending(display_)) {
     XEvent e;
     XNextEvent(display_, &e);
+    Note(e);
   }
 }
 
@@ -121,6 +146,7 @@ bool XDriver::WaitChange(double timeout) {
       if (e.type == damageEvent_ + XDamageNotify &&
           reinterpret_cast<XDamageNotifyEvent&>(e).drawable == window_)
         return true;
+      Note(e);
     }
     double left = end - MonotonicSeconds();
     if (left <= 0) return false;
@@ -129,20 +155,21 @@ bool XDriver::WaitChange(double timeout) {
   }
 }
 
+// The key goes up at once, so that a program that does not answer sees no key repeat.
 double XDriver::KeyToChange(KeySym key, double timeout) {
   Settle();
   KeyCode code = XKeysymToKeycode(display_, key);
   double t0 = MonotonicSeconds();
   XTestFakeKeyEvent(display_, code, True, 0);
+  XTestFakeKeyEvent(display_, code, False, 0);
   XFlush(display_);
   bool changed = WaitChange(timeout);
   double ms = (MonotonicSeconds() - t0) * 1000;
-  XTestFakeKeyEvent(display_, code, False, 0);
-  XFlush(display_);
   return changed ? ms : -1;
 }
 
 void XDriver::Tap(KeySym key) {
+  Settle();
   KeyCode code = XKeysymToKeycode(display_, key);
   XTestFakeKeyEvent(display_, code, True, 0);
   XFlush(display_);
@@ -163,6 +190,7 @@ void XDriver::PicturePoint(int x, int y, int& rootX, int& rootY) {
 }
 
 void XDriver::Click(int x, int y) {
+  Settle();
   int rx = 0, ry = 0;
   PicturePoint(x, y, rx, ry);
   XTestFakeMotionEvent(display_, DefaultScreen(display_), rx, ry, 0);
@@ -174,6 +202,7 @@ void XDriver::Click(int x, int y) {
 }
 
 void XDriver::MoveInCircles(double seconds, int hz) {
+  Settle();
   int cx = 0, cy = 0;
   PicturePoint(320, 240, cx, cy);
   int steps = static_cast<int>(seconds * hz);

@@ -35,6 +35,9 @@ public:
   void Settle();
 
 private:
+  // A window SDL recreated (for GL) replaces the one first seen: the program's viewable one.
+  void EnsureCurrent();
+  void Note(const XEvent& e);
   void Watch(Window w);
   bool WaitChange(double timeout);
   bool ShowsPicture(Window w);
@@ -44,6 +47,7 @@ private:
   Display* display_ = nullptr;
   int damageEvent_ = 0;
   Window window_ = 0;
+  pid_t pid_ = -1;
   Damage damage_ = 0;
   std::vector<Window> candidates_;
 };

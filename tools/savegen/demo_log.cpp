@@ -91,7 +91,13 @@ std::vector<LogEntryBytes> DemoLog(int n, int townCount, uint32_t seed) {
       }
       case 4:
       case 5:
-      case 6: param = static_cast<uint8_t>(16 * (random() % 5) + random() % 9); break;
+      case 6: {
+        // One draw a statement, in this order in every build.
+        const uint32_t tens = random() % 5;
+        const uint32_t ones = random() % 9;
+        param = static_cast<uint8_t>(16 * tens + ones);
+        break;
+      }
       case 10: param = nation(); break;
       case 16:
       case 17:
@@ -103,7 +109,12 @@ std::vector<LogEntryBytes> DemoLog(int n, int townCount, uint32_t seed) {
       }
       case 19:
       case 22:
-      case 23: param = static_cast<uint8_t>(nation() + 4 * (random() % packedTowns)); break;
+      case 23: {
+        const uint8_t who = nation();
+        const uint32_t where = random() % packedTowns;
+        param = static_cast<uint8_t>(who + 4 * where);
+        break;
+      }
       case 26: param = static_cast<uint8_t>(random() % 4); break;
       case 28:
       case 29:

@@ -193,8 +193,13 @@ void AddDemoTowns(GameSpec& g, int n) {
     town.troops = static_cast<uint8_t>(1 + random() % 60);
     town.citizens = static_cast<uint8_t>(2 + random() % 98);
     town.gold = static_cast<int16_t>(random() % 501);
-    town.economy = static_cast<uint8_t>((random() % 4) << 6 | random() % 64);
-    town.contact = static_cast<uint8_t>((random() % 4) << 6 | random() % 64);
+    // One draw a statement, in this order in every build.
+    const uint32_t level = random() % 4;
+    const uint32_t stock = random() % 64;
+    town.economy = static_cast<uint8_t>(level << 6 | stock);
+    const uint32_t kind = random() % 4;
+    const uint32_t rest = random() % 64;
+    town.contact = static_cast<uint8_t>(kind << 6 | rest);
     const auto& [x, y] = coast[places[t % places.size()]];
     town.mapX = static_cast<uint16_t>(x + static_cast<int>(random() % 3) - 1);
     town.mapY = static_cast<uint16_t>(y + static_cast<int>(random() % 3) - 1);

@@ -149,11 +149,18 @@ GameSpec DemoGame(int n) {
   for (int a = 0; a < 4; ++a)
     for (int b = a + 1; b < 4; ++b) g.relations[a][b] = g.relations[b][a] = relation[random() % 3];
   g.personalGold = 5120 * (random() % 40);
-  g.partyGold = 5120 * (1 + random() % 30) + random() % 5120;
+  // One draw a statement: two in one expression come in an order the compiler chooses, and
+  // the same seed would make another game in another build.
+  const uint32_t heaps = 1 + random() % 30;
+  const uint32_t loose = random() % 5120;
+  g.partyGold = 5120 * heaps + loose;
   const int shipCount = 1 + static_cast<int>(random() % 4);
   g.ships.clear();
-  for (int s = 0; s < shipCount; ++s)
-    g.ships.push_back(static_cast<uint8_t>(random() % 8 | (random() % 4) << 4));
+  for (int s = 0; s < shipCount; ++s) {
+    const uint32_t type = random() % 8;
+    const uint32_t condition = random() % 4;
+    g.ships.push_back(static_cast<uint8_t>(type | condition << 4));
+  }
   g.men = static_cast<int16_t>(8 * shipCount + random() % 120);
   g.cannon = static_cast<uint16_t>(4 + random() % 24);
   g.food = static_cast<int16_t>(10 + random() % 40);

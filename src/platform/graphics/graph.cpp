@@ -29,7 +29,7 @@ int64_t Place(int origin, int v) {
 } // namespace
 
 Graph::Graph(PlatformCore& core)
-    : core_(core), visited_(static_cast<uint16_t*>(std::calloc(Width * Height, sizeof(uint16_t)))),
+    : core_(core), visited_(static_cast<uint8_t*>(std::calloc(Width * Height / 8, 1))),
       fillStack_(static_cast<int32_t*>(std::calloc(Width * Height, sizeof(int32_t)))) {
   if (!visited_ || !fillStack_) throw std::bad_alloc();
 }
@@ -184,15 +184,13 @@ void Graph::FloodFill(int x, int y, int border) {
   const uint8_t edge = static_cast<uint8_t>(border & 15);
   const int32_t seed = static_cast<int32_t>(seedY * Width + seedX);
   if (pixels[seed] == edge) return;
-  if (++visitStamp_ == 0) {
-    std::fill_n(visited_.get(), Width * Height, uint16_t{0});
-    visitStamp_ = 1;
-  }
-  const uint16_t stamp = visitStamp_;
-  auto open = [&](int32_t i) { return visited_[i] != stamp && pixels[i] != edge; };
+  uint8_t* visited = visited_.get();
+  int firstRow = static_cast<int>(seedY), lastRow = firstRow;
+  auto open = [&](int32_t i) { return !(visited[i >> 3] & (1 << (i & 7))) && pixels[i] != edge; };
+  auto visit = [&](int32_t i) { visited[i >> 3] |= static_cast<uint8_t>(1 << (i & 7)); };
 
   size_t top = 0;
-  visited_[seed] = stamp;
+  visit(seed);
   fillStack_[top++] = seed;
   while (top > 0) {
     const int32_t at = fillStack_[--top];
@@ -201,7 +199,7 @@ void Graph::FloodFill(int x, int y, int border) {
     while (left > clipX1_ && open(at - (col - left) - 1)) --left;
     while (right < clipX2_ && open(at + (right - col) + 1)) ++right;
     for (int c = left; c <= right; ++c) {
-      visited_[row * Width + c] = stamp;
+      visit(row * Width + c);
       core_.screen.Put(c, row, fillValue_);
     }
     for (int next : {row - 1, row + 1}) {
@@ -213,12 +211,16 @@ void Graph::FloodFill(int x, int y, int border) {
           inRun = false;
         } else if (!inRun) {
           inRun = true;
-          visited_[i] = stamp;
+          visit(i);
           fillStack_[top++] = i;
+          firstRow = std::min(firstRow, next);
+          lastRow = std::max(lastRow, next);
         }
       }
     }
   }
+  // Rows are whole bytes (640 bits): the next fill starts with nothing visited.
+  std::fill(visited + firstRow * (Width / 8), visited + (lastRow + 1) * (Width / 8), uint8_t{0});
 }
 
 void Graph::MoveTo(int x, int y) { cpX_ = x, cpY_ = y; }

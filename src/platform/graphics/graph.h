@@ -95,13 +95,12 @@ private:
   int lineThickness_ = NormWidth;
   uint8_t fillValue_ = 15;
   int cpX_ = 0, cpY_ = 0;
-  // The flood fill's work areas: a visit stamp per pixel (a new stamp per fill, so nothing is
-  // cleared between fills) and a stack that holds every pixel at most once. Zeroed by the
-  // kernel on first touch, so only the pages the fills reach take memory.
+  // The flood fill's work areas: a bit per pixel for the pixels visited (cleared again over
+  // the rows each fill reached) and a stack that holds every pixel at most once, zeroed by the
+  // kernel on first touch, so that only the pages the fills reach take memory.
   struct Free {
     void operator()(void* p) const { std::free(p); }
   };
-  std::unique_ptr<uint16_t[], Free> visited_;
-  uint16_t visitStamp_ = 0;
+  std::unique_ptr<uint8_t[], Free> visited_;
   std::unique_ptr<int32_t[], Free> fillStack_;
 };

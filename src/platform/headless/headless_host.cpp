@@ -33,6 +33,7 @@ void HeadlessHost::PresentIfChanged() {
   presentedVersion_ = screen_->Version();
   presentedPointer_ = p;
   ++presents_;
+  if (onPresent_) onPresent_();
 }
 
 bool HeadlessHost::Due(const ScriptStep& step, bool idle) const {
@@ -47,6 +48,7 @@ void HeadlessHost::Deliver(const ScriptStep& step, InputSink& sink) {
     sink.ButtonPressed(step.x, step.y, step.buttons);
     break;
   case ScriptStep::Kind::Key: sink.KeyStroke(step.character, step.scan); break;
+  case ScriptStep::Kind::Wheel: sink.WheelTurned(step.notches); break;
   case ScriptStep::Kind::Idle: break;
   case ScriptStep::Kind::Shot:
     WritePng(step.path, *screen_, step.withPointer ? pointer_ : nullptr);
@@ -95,7 +97,8 @@ void HeadlessHost::Wait(int64_t deadline, InputSink& sink) {
     ++next_;
     Deliver(step, sink);
     bool input = step.kind == ScriptStep::Kind::Press || step.kind == ScriptStep::Kind::Key ||
-                 step.kind == ScriptStep::Kind::Close || step.kind == ScriptStep::Kind::Signal;
+                 step.kind == ScriptStep::Kind::Wheel || step.kind == ScriptStep::Kind::Close ||
+                 step.kind == ScriptStep::Kind::Signal;
     // Steps that come together with this one are handed out in the same wait.
     while (next_ < script_.steps.size() && script_.steps[next_].gap == 0 &&
            !script_.steps[next_].afterIdle) {

@@ -68,6 +68,8 @@ public:
   // Waits that would sleep (a deadline ahead): how often the program would wake up on a real
   // machine; polls without sleeping don't count.
   int64_t Wakes() const { return wakes_; }
+  // Called at every present, with the screen as it goes out (tests record the frames).
+  void OnPresent(std::function<void()> hook) { onPresent_ = std::move(hook); }
 
 private:
   void PresentIfChanged();
@@ -91,6 +93,7 @@ private:
   int pendingSignal_ = 0; // a signal that came while the program read the terminal
   std::vector<std::string> titles_;
   int64_t wakes_ = 0;
+  std::function<void()> onPresent_;
   std::string termOutput_;
   std::vector<std::string> errorLines_;
 };

@@ -72,6 +72,13 @@ Script& Script::Extended(uint8_t scan) {
   return *this;
 }
 
+Script& Script::Wheel(int notches) {
+  ScriptStep s = Step(ScriptStep::Kind::Wheel);
+  s.notches = notches;
+  steps.push_back(s);
+  return *this;
+}
+
 Script& Script::Idle(int ms) {
   ScriptStep s = Step(ScriptStep::Kind::Idle);
   s.gap = ms;
@@ -209,6 +216,12 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
       script.Key(8);
     } else if (verb == "tab") {
       script.Key(9);
+    } else if (verb == "wheel") {
+      int notches = 1;
+      if (args.empty() || args.size() > 2 || (args[0] != "up" && args[0] != "down") ||
+          (args.size() == 2 && (!ParseNumber(args[1], notches) || notches < 1)))
+        return fail("expected up or down and a number of notches");
+      script.Wheel(args[0] == "up" ? notches : -notches);
     } else if (verb == "idle") {
       if (args.size() != 1 || !ParseNumber(args[0], x) || x < 0) return fail("expected MS");
       script.Idle(x);

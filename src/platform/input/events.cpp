@@ -13,11 +13,18 @@ void Events::DoneEvents() {
   core_.eventsOn = false;
   core_.pointer.enabled = false;
   core_.presses.Clear();
+  core_.wheelNotches = 0;
 }
 
 void Events::GetMouseEvent(TEvent& event) {
   core_.Poll();
   event = core_.presses.Take();
+}
+
+int Events::TakeWheel() {
+  int notches = core_.wheelNotches;
+  core_.wheelNotches = 0;
+  return notches;
 }
 
 void Events::ShowMouse() {

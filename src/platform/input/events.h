@@ -15,6 +15,10 @@ public:
   void DoneEvents();
   // The oldest press since the last call, or What = evNothing.
   void GetMouseEvent(TEvent& event);
+  // The wheel's notches since the last call, positive away from the user; the counter is read
+  // and cleared, as the mouse drivers with a wheel keep it.
+  int TakeWheel();
+  bool WheelWaiting() const { return core_.wheelNotches != 0; }
   void ShowMouse();
   void HideMouse();
   // True once a mouse was found (after InitEvents).

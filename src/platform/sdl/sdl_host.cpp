@@ -8,15 +8,21 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <limits>
 #include <strings.h>
 #include <thread>
+
+#include <poll.h>
+#include <unistd.h>
 
 #include "../graphics/icon.h"
 #include "../posix_signals.h"
 #include "../posix_terminal.h"
+#include "display_fd.h"
 #include "key_map.h"
 #include "sdl_cursor.h"
 #include "sdl_present.h"
+#include "signal_wakeup.h"
 #include "window_map.h"
 #include "x11_window.h"
 
@@ -32,8 +38,8 @@ constexpr int NoWindow = -11, NoRenderer = -12;
 // first scale again.
 constexpr int64_t FrameWaitMs = 3000;
 
-// The longest single sleep; longer waits loop, so a far deadline cannot overflow SDL's int and
-// a stop signal is seen within a quarter of a second.
+// The longest sleep where nothing but time can end it: the text screen's, and SDL's event wait's
+// when no thread can wake it on a stop signal, which is then seen within a quarter of a second.
 constexpr int64_t LongestSleepMs = 250;
 constexpr auto RecentDrain = std::chrono::milliseconds(1);
 
@@ -102,6 +108,10 @@ public:
     delivered = true;
     to_.ButtonPressed(x, y, buttons);
   }
+  void WheelTurned(int notches) override {
+    delivered = true;
+    to_.WheelTurned(notches);
+  }
   void CloseRequested() override {
     delivered = true;
     to_.CloseRequested();
@@ -112,6 +122,20 @@ public:
 private:
   InputSink& to_;
 };
+
+// Sleeps until the display's connection has something to read, a stop signal arrives or `span`
+// milliseconds have passed; a span past int's range sleeps with no time-out.
+void SleepOnDisplay(int displayFd, int64_t span) {
+  const int signals = PosixSignals::ArrivalFd();
+  pollfd fds[] = {{displayFd, POLLIN, 0}, {signals, POLLIN, 0}};
+  const int timeout =
+      span >= std::numeric_limits<int>::max() ? -1 : static_cast<int>(std::max<int64_t>(span, 0));
+  if (poll(fds, signals >= 0 ? 2 : 1, timeout) > 0 && (fds[1].revents & POLLIN)) {
+    char bytes[16];
+    while (read(signals, bytes, sizeof bytes) > 0) {
+    }
+  }
+}
 
 int ButtonBit(uint8_t button) {
   return button == SDL_BUTTON_LEFT ? 1 : button == SDL_BUTTON_RIGHT ? 2 : 0;
@@ -155,6 +179,10 @@ struct SdlHost::Window {
   SystemPointer cursor;
   WindowView view;
   KeyTranslator keys;
+  // The X connection's descriptor, where the wait sleeps itself; -1: it sleeps in SDL's wait,
+  // which `wakeup` ends on a stop signal.
+  int displayFd = -1;
+  SignalWakeup wakeup;
   int buttonsHeld = 0;
   bool overPicture = false;
 
@@ -299,6 +327,12 @@ struct SdlHost::Window {
       }
       break;
     case SDL_MOUSEBUTTONUP: buttonsHeld &= ~ButtonBit(e.button.button); break;
+    case SDL_MOUSEWHEEL: {
+      // Away from the user is positive, whichever way the system scrolls.
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches != 0) sink.WheelTurned(notches);
+      break;
+    }
     case SDL_WINDOWEVENT:
       FitToFrame();
       switch (e.window.event) {
@@ -335,6 +369,8 @@ struct SdlHost::Window {
   }
 
   void Close() {
+    wakeup.Stop();
+    displayFd = -1;
     presenter.Close();
     cursor.Close();
     if (window) SDL_DestroyWindow(window);
@@ -423,6 +459,8 @@ int SdlHost::OpenWindow() {
   }
   SDL_StartTextInput();
   w.UpdateView();
+  w.displayFd = DisplayFd(w.window);
+  if (w.displayFd < 0) w.wakeup.Start();
 
   // Where the real pointer is now decides whether the system cursor shows.
   int mx = 0, my = 0;
@@ -476,9 +514,24 @@ void SdlHost::Wait(int64_t deadline, InputSink& sink) {
     if (noting.delivered && noting.InputPending()) return;
     int64_t now = w.Millis();
     if (now >= deadline) return;
+    if (w.displayFd >= 0) {
+      // Everything that came is taken first: then nothing waits in Xlib's queue, unseen by
+      // poll(). What it brought is presented, or returned, before any sleep.
+      w.Drain(noting);
+      w.drained = SteadyClock::now();
+      if (w.Changed() || (noting.delivered && noting.InputPending())) continue;
+      SleepOnDisplay(w.displayFd, deadline - now);
+      continue;
+    }
+    // Asleep until an event or the deadline, and with no deadline until an event: motion only
+    // moves the system's cursor, and a stop signal sends an event of its own (SignalWakeup).
+    int64_t span = deadline - now;
+    if (!w.wakeup.Running()) span = std::min(span, LongestSleepMs);
+    const bool forever = span >= std::numeric_limits<int>::max();
     // One pump per sleep: the wait takes what is queued first, and the rest follows it.
     SDL_Event e;
-    bool got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min(deadline - now, LongestSleepMs)));
+    bool got = SDL_WaitEventTimeout(&e, forever ? -1 : static_cast<int>(span)) != 0;
+    if (!got && forever) SDL_Delay(LongestSleepMs); // SDL failed to wait: never spin
     if (got) {
       w.Handle(e, noting);
       w.Drain(noting);

@@ -125,10 +125,16 @@ int32_t LocalMillisOfDay(std::chrono::system_clock::time_point now) {
 
 // One thing that happened on the page, kept until the next wait hands it to the program.
 struct PageEvent {
-  enum Kind { Key, Move, Press, Close } kind = Key;
-  int x = 0, y = 0, buttons = 0;
+  enum Kind { Key, Move, Press, Close, Wheel } kind = Key;
+  int x = 0, y = 0, buttons = 0; // Wheel: the notches in x, away from the user positive
   uint8_t character = 0, scan = 0;
 };
+
+// What a browser's wheel event scrolls by, in a notch of a mouse's wheel: 100 pixels (as
+// Chromium and Firefox give one), 3 lines, or a page.
+double NotchesOf(double delta, unsigned long mode) {
+  return -delta / (mode == DOM_DELTA_PIXEL ? 100.0 : mode == DOM_DELTA_LINE ? 3.0 : 1.0);
+}
 
 int ButtonBit(unsigned short button) { return button == 0 ? 1 : button == 2 ? 2 : 0; }
 
@@ -148,6 +154,7 @@ struct WebHost::Page {
   int cursorShown = -1;
   int cursorScale = 1;
   double deviceRatio = 1;
+  double wheelRest = 0; // the part of a notch the wheel has turned
   bool viewChanged = true;
 
   // What was last reported to the page.
@@ -177,6 +184,7 @@ struct WebHost::Page {
       case PageEvent::Move: sink.PointerMoved(e.x, e.y); break;
       case PageEvent::Press: sink.ButtonPressed(e.x, e.y, e.buttons); break;
       case PageEvent::Close: sink.CloseRequested(); break;
+      case PageEvent::Wheel: sink.WheelTurned(e.x); break;
       }
       if (e.kind != PageEvent::Move) {
         delivered = true;
@@ -258,6 +266,16 @@ struct WebHost::Page {
     return EM_FALSE;
   }
 
+  // A touchpad scrolls in small steps: they add up to notches, the rest kept for the next.
+  static EM_BOOL Wheel(int, const EmscriptenWheelEvent* e, void* data) {
+    Page& page = *static_cast<Page*>(data);
+    page.wheelRest += NotchesOf(e->deltaY, e->deltaMode);
+    const int notches = static_cast<int>(page.wheelRest);
+    page.wheelRest -= notches;
+    if (notches != 0) page.Queue({PageEvent::Wheel, notches});
+    return EM_TRUE; // the page does not scroll under the editor
+  }
+
   static EM_BOOL MouseMove(int, const EmscriptenMouseEvent* e, void* data) {
     Page& page = *static_cast<Page*>(data);
     CanvasPoint p = page.Map(*e);
@@ -276,6 +294,7 @@ struct WebHost::Page {
     if (!on) emscripten_set_keydown_callback(StageId, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousedown_callback(CanvasId, self, EM_TRUE, on ? MouseDown : nullptr);
     emscripten_set_mousemove_callback(CanvasId, self, EM_TRUE, on ? MouseMove : nullptr);
+    emscripten_set_wheel_callback(CanvasId, self, EM_TRUE, on ? Wheel : nullptr);
   }
 };
 
