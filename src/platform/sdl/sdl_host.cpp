@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "../graphics/icon.h"
+#include "../local_time.h"
 #include "../posix_signals.h"
 #include "../posix_terminal.h"
 #include "display_fd.h"
@@ -42,16 +43,6 @@ constexpr int64_t FrameWaitMs = 3000;
 // when no thread can wake it on a stop signal, which is then seen within a quarter of a second.
 constexpr int64_t LongestSleepMs = 250;
 constexpr auto RecentDrain = std::chrono::milliseconds(1);
-
-int32_t LocalMillisOfDay(std::chrono::system_clock::time_point now) {
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  auto sinceSecond = now - std::chrono::system_clock::from_time_t(t);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count();
-  return static_cast<int32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
-                              std::clamp<int64_t>(ms, 0, 999));
-}
 
 // True when `name` is one of the comma-separated drivers in `request`.
 bool Requested(const char* request, const char* name) {
