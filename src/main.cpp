@@ -38,6 +38,9 @@ public:
   void Out(std::string_view text) override { WriteNow(text, stdout); }
   void Err(std::string_view text) override { WriteNow(text, stderr); }
   std::string VersionDetails() override { return {}; }
+  int RunCommand(Platform& p, const SaveCommand& command, CommandOutput& output) override {
+    return RunSaveCommand(p, command, output);
+  }
   bool ColourOut() override { return ColourTerminal(); }
 
 private:

@@ -30,6 +30,13 @@ public:
     return "presenting through " + SdlHost::PlannedPresenterDescription();
   }
   bool ColourOut() override { return ColourTerminal(); }
+  // `quartermaster` runs the commands on saved games itself and starts this program only for
+  // the window and --version.
+  int RunCommand(Platform&, const SaveCommand&, CommandOutput& output) override {
+    output.err += "quartermaster: the window's program shows no saved game on the command line; "
+                  "quartermaster itself does\n";
+    return 2;
+  }
 
 private:
   std::unique_ptr<SdlHost> host_;

@@ -190,7 +190,7 @@ int RunCommandLine(const std::vector<std::string>& args, Launcher& launcher) {
     Platform platform(host);
     CommandOutput output;
     output.colour = launcher.ColourOut();
-    const int code = RunSaveCommand(platform, c.command, output);
+    const int code = launcher.RunCommand(platform, c.command, output);
     launcher.Out(output.out);
     launcher.Err(output.err);
     return code;

@@ -7,6 +7,8 @@
 #include "cli/save_commands.h"
 #include "platform/host.h"
 
+class Platform;
+
 // quartermaster [OPTIONS] [DIRECTORY]
 // quartermaster --show FILE [--json] | --diff OLD NEW [--json] | --set FILE NAME=VALUE ...
 struct CommandLine {
@@ -35,6 +37,9 @@ public:
   virtual std::string VersionDetails() = 0;
   // True when standard output is a terminal that shows colours.
   virtual bool ColourOut() { return false; }
+  // Runs --show, --diff or --set on `p`'s files, as RunSaveCommand does; the exit code. The
+  // window's program, which is never asked, leaves them out, and with them all their code.
+  virtual int RunCommand(Platform& p, const SaveCommand& command, CommandOutput& output) = 0;
 
 protected:
   ~Launcher() = default;

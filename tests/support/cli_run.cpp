@@ -18,6 +18,9 @@ public:
   void Out(std::string_view text) override { out.append(text); }
   void Err(std::string_view text) override { err.append(text); }
   std::string VersionDetails() override { return {}; }
+  int RunCommand(Platform& p, const SaveCommand& command, CommandOutput& output) override {
+    return RunSaveCommand(p, command, output);
+  }
 
   bool made = false;
   std::string out, err;
