@@ -34,16 +34,8 @@ fail() {
 "$make_demo" "$work/demo" >/dev/null || fail "make_demo failed"
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
-unset SDL_VIDEODRIVER
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
+window_environment
 
-start() {
-  "$editor" "$@" "$work/demo" >"$work/out.txt" 2>"$work/err.txt" &
-  prog_pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$prog_pid" | head -n 1)
-  [ -n "$wid" ] || fail "the window did not appear"
-}
 stop() {
   kill -KILL "$prog_pid" 2>/dev/null
   wait "$prog_pid" 2>/dev/null

@@ -44,17 +44,8 @@ grep -q $'\e' "$work/err.txt" && fail "escape sequences on stderr"
 
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
-unset SDL_VIDEODRIVER
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
+window_environment
 
-# Starts the editor with the given options on the demo directory and finds its window.
-start() {
-  "$editor" "$@" "$work/demo" >"$work/out.txt" 2>"$work/err.txt" &
-  prog_pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$prog_pid" | head -n 1)
-  [ -n "$wid" ] || fail "the window did not appear"
-}
 # Waits at most `seconds` for the editor to end; sets rc.
 ended_within() {
   local seconds=$1 i
