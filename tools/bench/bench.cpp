@@ -28,14 +28,6 @@
 
 namespace {
 
-std::string Here() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string s(path, static_cast<size_t>(n));
-  return s.substr(0, s.rfind('/'));
-}
-
 pid_t Launch(const std::string& program, const std::vector<std::string>& arguments,
              const std::string& dir) {
   pid_t pid = fork();
@@ -297,7 +289,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench: the display lacks the XTest or Damage extension\n");
     return 1;
   }
-  std::string here = Here();
+  std::string here = OwnDirectory();
   std::string plan = SdlHost::PlannedPresenterDescription();
   bool gpu = plan.rfind("GPU", 0) == 0;
   std::printf("display %s%s; the editor plans: %s; the floors present through %s\n",

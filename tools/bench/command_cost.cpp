@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "proc_stats.h"
 #include "savegen/save_builder.h"
 
 namespace {
@@ -21,14 +22,6 @@ double Now() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-std::string Here() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string s(path, static_cast<size_t>(n));
-  return s.substr(0, s.rfind('/'));
 }
 
 // One run with standard output to /dev/null, in milliseconds; -1 when it could not run.
@@ -76,7 +69,7 @@ int main(int argc, char** argv) {
   game.towns[3].gold = static_cast<int16_t>(game.towns[3].gold + 1);
   WriteFile(a, BuildSave(game));
 
-  const std::string editor = Here() + "/quartermaster";
+  const std::string editor = OwnDirectory() + "/quartermaster";
   const double xxd = Median({"xxd", a}, runs);
   const struct {
     const char* measure;

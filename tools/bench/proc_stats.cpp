@@ -1,5 +1,9 @@
 #include "proc_stats.h"
 
+#include <unistd.h>
+
+#include <climits>
+
 #include <dirent.h>
 #include <fstream>
 #include <string>
@@ -62,4 +66,12 @@ ProcMemory ReadMemory(pid_t pid) {
     if (line.rfind("Threads:", 0) == 0) m.threads = std::stoi(line.substr(8));
   }
   return m;
+}
+
+std::string OwnDirectory() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string s(path, static_cast<size_t>(n));
+  return s.substr(0, s.rfind('/'));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <sys/types.h>
 
 // What the kernel says about another process: its CPU time (all threads), how often its
@@ -20,3 +21,6 @@ struct ProcMemory {
   int threads = 0;
 };
 ProcMemory ReadMemory(pid_t pid);
+
+// The directory of this process's own program, where the programs it measures are built.
+std::string OwnDirectory();
