@@ -346,10 +346,16 @@
     if (page.host) Module._qm_view_changed(page.host);
   }
 
+  // A switch asked for while the one before is still under way comes after it: the browser
+  // would drop it otherwise.
+  var fullScreenSwitch = Promise.resolve();
   function toggleFullScreen() {
-    var done = document.fullscreenElement ? document.exitFullscreen()
-                                          : $('stage').requestFullscreen();
-    if (done && done.catch) done.catch(function () { say('The browser refused full screen.'); });
+    fullScreenSwitch = fullScreenSwitch.then(function () {
+      var done = document.fullscreenElement ? document.exitFullscreen()
+                                            : $('stage').requestFullscreen();
+      if (done && done.catch)
+        return done.catch(function () { say('The browser refused full screen.'); });
+    });
   }
 
   Module.qmPage = {
