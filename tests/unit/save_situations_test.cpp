@@ -425,9 +425,9 @@ TEST_F(SaveSituations, FailingRenamesLeaveTheBackupAsItWas) {
     SaveTrouble trouble;
     std::string file, backup;
   } cases[] = {
-      {"the save's rename", 1, "rename", SaveTrouble::Other, Old, "an older backup"},
-      {"every rename", 1, "rename", SaveTrouble::Other, Old, "an older backup"},
-      {"the backup's rename", 2, "rename", SaveTrouble::None, New, "an older backup"},
+      {"the save's exchange", 1, "rename2", SaveTrouble::Other, Old, "an older backup"},
+      {"every rename", 1, "rename", SaveTrouble::None, New, "an older backup"},
+      {"the backup's rename", 1, "rename", SaveTrouble::None, New, "an older backup"},
       {"the temporary's creation: in place", 2, "openat", SaveTrouble::None, New, Old},
   };
   for (const Case& c : cases) {

@@ -57,6 +57,9 @@ ssize_t FailingSysCalls::Write(int fd, const void* buffer, size_t count) {
   if (Fails("write")) return -1;
   return host_.Write(fd, buffer, ShortNow() && count > 1 ? count / 2 : count);
 }
+ssize_t FailingSysCalls::PRead(int fd, void* buffer, size_t count, off_t offset) {
+  return Fails("pread") ? -1 : host_.PRead(fd, buffer, count, offset);
+}
 ssize_t FailingSysCalls::PWrite(int fd, const void* buffer, size_t count, off_t offset) {
   if (Fails("pwrite")) return -1;
   return host_.PWrite(fd, buffer, ShortNow() && count > 1 ? count / 2 : count, offset);
@@ -85,6 +88,10 @@ int FailingSysCalls::Fchown(int fd, uid_t uid, gid_t gid) {
 }
 int FailingSysCalls::RenameAt(int fromDir, const char* from, int toDir, const char* to) {
   return Fails("rename") ? -1 : host_.RenameAt(fromDir, from, toDir, to);
+}
+int FailingSysCalls::RenameAt2(int fromDir, const char* from, int toDir, const char* to,
+                               unsigned flags) {
+  return Fails("rename2") ? -1 : host_.RenameAt2(fromDir, from, toDir, to, flags);
 }
 int FailingSysCalls::LinkAt(int fromDir, const char* from, int toDir, const char* to) {
   return Fails("link") ? -1 : host_.LinkAt(fromDir, from, toDir, to);

@@ -21,9 +21,10 @@
 //   calls.Arm(0, 0);                             // counts only: Count() and Log()
 //
 // Names are those of the SysCalls functions in lower case, without "At": "open", "openat",
-// "read", "write", "pwrite", "fstat", "stat", "lstat", "fstatat", "fsync", "ftruncate",
-// "fchmod", "fchown", "rename", "link", "unlink", "readlink", "getdents", "access", "realpath",
-// "mkdir", "flock", "listxattrs", "getxattr", "setxattr", "removexattr", "getflags", "close".
+// "read", "write", "pread", "pwrite", "fstat", "stat", "lstat", "fstatat", "fsync", "ftruncate",
+// "fchmod", "fchown", "rename", "rename2", "link", "unlink", "readlink", "getdents", "access",
+// "realpath", "mkdir", "flock", "listxattrs", "getxattr", "setxattr", "removexattr", "getflags",
+// "close".
 class FailingSysCalls : public SysCalls {
 public:
   enum class Fault { Once, Stop, Short };
@@ -40,6 +41,7 @@ public:
   int Close(int fd) override;
   ssize_t Read(int fd, void* buffer, size_t count) override;
   ssize_t Write(int fd, const void* buffer, size_t count) override;
+  ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override;
   ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override;
   int Fstat(int fd, struct stat& st) override;
   int Stat(const char* path, struct stat& st) override;
@@ -50,6 +52,7 @@ public:
   int Fchmod(int fd, mode_t mode) override;
   int Fchown(int fd, uid_t uid, gid_t gid) override;
   int RenameAt(int fromDir, const char* from, int toDir, const char* to) override;
+  int RenameAt2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) override;
   int LinkAt(int fromDir, const char* from, int toDir, const char* to) override;
   int UnlinkAt(int dir, const char* name) override;
   std::string ReadLinkAt(int dir, const char* name) override;
