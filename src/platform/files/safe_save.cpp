@@ -630,6 +630,15 @@ private:
       err = errno;
     if (err == 0 && Retrying([&] { return sys_.Fsync(fd.Get()); }) != 0) err = errno;
     if (err == 0) err = stillHere();
+    // A program that wrote into it meanwhile, which nothing can lock out: it is changed.
+    if (err == 0 && options_.check) {
+      std::vector<uint8_t> ours(data_, data_ + size_);
+      if (sys_.Fstat(fd.Get(), now) == 0 && now.st_size == static_cast<off_t>(size_) &&
+          Holds(sys_, fd.Get(), ours) == Moved) {
+        DropKept();
+        return (void)Changed();
+      }
+    }
     if (err != 0) {
       if (!PutBack(fd.Get())) {
         // The file holds neither: its old bytes are in the backup, in their place.
