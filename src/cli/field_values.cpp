@@ -1,6 +1,7 @@
 #include "field_values.h"
 
 #include <charconv>
+#include <limits>
 
 #include "platform/graphics/cp437.h"
 #include "record/name_tables.h"
@@ -129,6 +130,10 @@ std::optional<int64_t> ParseValue(const TGameStore& store, const SaveField& fiel
   const char* end = text.data() + text.size();
   const auto [at, error] = std::from_chars(text.data(), end, number);
   if (!text.empty() && error == std::errc() && at == end) return number;
+  // Beyond what 64 bits hold: as far as they go, which every field refuses with its range.
+  if (!text.empty() && error == std::errc::result_out_of_range && at == end)
+    return text[0] == '-' ? std::numeric_limits<int64_t>::min()
+                          : std::numeric_limits<int64_t>::max();
   const std::string wanted = LowerAscii(text);
   for (const FieldWord& w : WordsOf(store, field))
     if (!w.Word.empty() && LowerAscii(w.Word) == wanted) return w.Value;

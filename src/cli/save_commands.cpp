@@ -4,8 +4,10 @@
 
 #include "diff_command.h"
 #include "game_file.h"
+#include "platform/files/short_reasons.h"
 #include "set_command.h"
 #include "show_command.h"
+#include "store/save_report.h"
 
 namespace {
 
@@ -64,15 +66,11 @@ int Set(Platform& p, const SaveCommand& c, CommandOutput& output) {
   }
   if (game->Store.Image == before->Image) return Done;
   // Over the file as it was read only: another program writing it meanwhile keeps its bytes.
-  switch (game->Store.WriteGame(game->Store.ExpectingLoaded(), trouble)) {
-  case TGameStore::WriteOutcome::Written: break;
-  case TGameStore::WriteOutcome::Changed:
-    Complain(output, name + ": not saved: it changed on disk while it was being read");
-    return Trouble;
-  case TGameStore::WriteOutcome::Failed:
-    Complain(output, name + ": not saved" + (trouble.empty() ? "" : ": " + trouble));
-    return Trouble;
-  }
+  const SaveReport report = ReportSave(game->Store.WriteGame(game->Store.ExpectingLoaded()));
+  for (const std::string& note : report.notes) Complain(output, note);
+  if (!report.line.empty() && report.kind != SaveReport::Kind::Saved)
+    Complain(output, name + ": " + report.line);
+  if (report.kind != SaveReport::Kind::Saved) return report.exitCode;
   output.out += DiffText(CompareGames(*before, game->Store), output.colour);
   return Done;
 }
@@ -80,6 +78,13 @@ int Set(Platform& p, const SaveCommand& c, CommandOutput& output) {
 } // namespace
 
 int RunSaveCommand(Platform& p, const SaveCommand& c, CommandOutput& output) {
+  // A relative name without a current directory leads nowhere: never to the root.
+  if (int err = p.CurrentDirectoryError())
+    for (const std::string& file : c.files)
+      if (file.empty() || file[0] != '/') {
+        Complain(output, "cannot use the current directory: " + NamelessDirectoryReason(err));
+        return Trouble;
+      }
   switch (c.kind) {
   case SaveCommand::Show: return Show(p, c, output);
   case SaveCommand::Diff: return Diff(p, c, output);

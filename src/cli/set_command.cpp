@@ -28,18 +28,23 @@ using StepRule = std::function<bool(TGameStore&, Way)>;
 
 // The counters that move by the screen's step: the largest step the rule takes while it does
 // not pass the target, as a player would click, which reaches what steps of one reach.
-bool Counter(TGameStore& s, Way way, int64_t distance,
+bool Counter(TGameStore& s, Way way, uint64_t distance,
              const std::function<unsigned(TGameStore&, Way, int)>& rule) {
   for (int step : {100, 10, 1})
-    if (distance >= step && rule(s, way, step) != Group::None) return true;
+    if (distance >= static_cast<uint64_t>(step) && rule(s, way, step) != Group::None) return true;
   return false;
+}
+
+// How far apart two values are, for any two a command line can give.
+uint64_t Distance(int64_t a, int64_t b) {
+  return a > b ? static_cast<uint64_t>(a) - static_cast<uint64_t>(b)
+               : static_cast<uint64_t>(b) - static_cast<uint64_t>(a);
 }
 
 StepRule RuleOf(const SaveField& f, int64_t target, const std::function<int64_t()>& value) {
   const int i = f.Index;
   auto counter = [target, value](std::function<unsigned(TGameStore&, Way, int)> rule) {
-    return
-        [=](TGameStore& s, Way way) { return Counter(s, way, std::llabs(target - value()), rule); };
+    return [=](TGameStore& s, Way way) { return Counter(s, way, Distance(target, value()), rule); };
   };
   auto record = [](std::function<unsigned(TGameStore&, Way)> rule) {
     return [=](TGameStore& s, Way way) { return rule(s, way) != Group::None; };

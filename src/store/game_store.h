@@ -68,11 +68,9 @@ public:
   // What a save of the loaded game expects on disk: the file as it was loaded or last saved.
   ReplaceOptions ExpectingLoaded() const;
   // Writes the save image over the file the game was loaded from, when it is as `options`
-  // expect. Written: replaced (P's LastSave says whether a backup was kept); Changed: it is
-  // not the file expected, and nothing was written; Failed: the file untouched, with the
-  // reason. Otherwise the game stays modified.
-  enum class WriteOutcome { Written, Changed, Failed };
-  WriteOutcome WriteGame(const ReplaceOptions& options, std::string& reason);
+  // expect, and gives the file layer's result (ReportSave reads it). Once written, the file
+  // is the game as loaded; otherwise the game stays modified.
+  SaveResult WriteGame(const ReplaceOptions& options);
   // LogCount, TownCount and TownBase from the loaded bytes.
   void LocateTables();
   bool AskPath();

@@ -5,8 +5,8 @@
 
 #include "file_open.h"
 #include "platform/files/short_reasons.h"
-#include "save_failure.h"
 #include "save_layout.h"
+#include "save_report.h"
 #include "widgets/pascal_string.h"
 #include "widgets/waits.h"
 
@@ -110,15 +110,18 @@ ReplaceOptions TGameStore::ExpectingLoaded() const {
 bool TGameStore::SaveGame() {
   ReplaceOptions options = ExpectingLoaded();
   for (;;) {
-    std::string reason;
-    switch (WriteGame(options, reason)) {
-    case WriteOutcome::Written:
-      if (P->LastSave().backupMissed) ShowNotice("Saved", "No backup was kept", 2000);
+    const SaveResult r = WriteGame(options);
+    const SaveReport report = ReportSave(r);
+    for (const std::string& note : report.notes) P->host.ErrorLine(note);
+    if (!report.failure.empty()) P->host.ErrorLine(report.failure);
+    switch (report.kind) {
+    case SaveReport::Kind::Saved:
+      if (!report.heading.empty()) ShowNotice(report.heading, report.reason, 2000);
       return true;
-    case WriteOutcome::Failed: ShowNotice("Save failed", reason, 0); return false;
-    case WriteOutcome::Changed: break;
+    case SaveReport::Kind::Failed:
+    case SaveReport::Kind::Damaged: ShowNotice(report.heading, report.reason, 0); return false;
+    case SaveReport::Kind::Changed: break;
     }
-    const SaveResult& r = P->LastSave();
     if (!AskQuestion(r.found.present ? "Changed on disk." : "File is gone.", "Save anyway?"))
       return false;
     // What the user saw is what may be written over; should it change again, we ask again.
@@ -128,22 +131,13 @@ bool TGameStore::SaveGame() {
   }
 }
 
-TGameStore::WriteOutcome TGameStore::WriteGame(const ReplaceOptions& options, std::string& reason) {
-  P->SetIOCheck(false);
-  const int result = P->ReplaceFile(LoadedPath, Image.data(), LoadedSize, options);
-  // With the check off a failure is also kept for IOResult, which must be cleared.
-  const int kept = P->IOResult();
-  P->SetIOCheck(true);
-  const SaveResult& r = P->LastSave();
-  if (r.trouble == SaveTrouble::Changed) return WriteOutcome::Changed;
-  if (result != 0 || kept != 0) {
-    reason = SaveFailureReason(*P);
-    return WriteOutcome::Failed;
-  }
+SaveResult TGameStore::WriteGame(const ReplaceOptions& options) {
+  SaveResult r = P->Save(LoadedPath, Image.data(), static_cast<size_t>(LoadedSize), options);
+  if (r.error != 0 || r.trouble != SaveTrouble::None) return r;
   LoadedIdentity = r.written;
   std::copy_n(Image.begin(), LoadedSize, Pristine.begin());
   Modified = false;
-  return WriteOutcome::Written;
+  return r;
 }
 
 // Shown where "Please wait" appears, with the reason on the line below. The panel grows to

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "support/as_nobody.h"
 #include "support/cli_run.h"
+#include "support/game_dir.h"
 #include "support/saves.h"
 
 namespace {
@@ -40,6 +42,13 @@ struct Bound {
 const Bound Bounds[] = {
     {"men=24", true},
     {"men=23", false},
+    // The ends of the numbers a command line can give.
+    {"men=-9223372036854775808", false},
+    {"men=9223372036854775807", false},
+    {"cannon=-9223372036854775808", false},
+    {"food=-9223372036854775808", false},
+    {"goods=9223372036854775807", false},
+    {"men=-99999999999999999999", false},
     {"men=700", true},
     {"men=701", false},
     {"level=0", true},
@@ -145,6 +154,10 @@ TEST_F(SetCommand, TakesWhatTheScreensReachAndNothingElse) {
     if (!b.accepted) {
       EXPECT_EQ(dir.Read("PIRATES1.SAV"), original) << b.assignment;
       EXPECT_EQ(Lines(r.err).size(), 1u) << b.assignment;
+      const char first = b.assignment[b.assignment.find('=') + 1];
+      if (first == '-' || (first >= '0' && first <= '9')) {
+        EXPECT_NE(r.err.find(" accepts "), std::string::npos) << "it says the range: " << r.err;
+      }
       continue;
     }
     const size_t eq = b.assignment.find('=');
@@ -228,6 +241,58 @@ TEST_F(SetCommand, AFullDiskLeavesTheFileAndSaysSo) {
   EXPECT_TRUE(r.out.empty());
   EXPECT_EQ(dir.Read("PIRATES1.SAV"), original);
   EXPECT_EQ(dir.List(), std::vector<std::string>{"PIRATES1.SAV"});
+}
+
+// Written in place (the file has a second link) on a disk that fills after 4096 bytes, where
+// putting the old bytes back fails too, as on a copy-on-write file system: the file is
+// damaged, and the command says so and where the old bytes are, never "not saved".
+TEST_F(SetCommand, ADamagedFileSaysSoAndWhereTheOldBytesAre) {
+  ASSERT_EQ(link(file.c_str(), dir.File("second name").c_str()), 0);
+  HeadlessHost host;
+  Platform p(host);
+  FailingSysCalls full;
+  full.Arm(0, 0);
+  full.FillAfter(4096 + static_cast<long long>(original.size())); // the backup's copy, then 4096
+  p.UseSysCalls(full);
+  SaveCommand set;
+  set.kind = SaveCommand::Set;
+  set.files = {file};
+  set.assignments = {"men=31", "town.1.gold=1"};
+  const CliResult r = RunCommand(p, set);
+  EXPECT_EQ(r.code, 2);
+  const std::string backup = dir.File("PIRATES1.BAK");
+  EXPECT_NE(r.err.find(file +
+                       ": damaged: the save failed (disk is full) and could not be undone; "
+                       "the old bytes are in " +
+                       backup + "\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("not saved"), std::string::npos) << r.err;
+  EXPECT_NE(dir.Read("PIRATES1.SAV"), original);
+  EXPECT_EQ(dir.Read("PIRATES1.BAK"), original);
+}
+
+// Started in a current directory that has been deleted, a relative name is refused with one
+// line: it never stands for a file in the root.
+TEST_F(SetCommand, ACurrentDirectoryThatIsGoneIsRefused) {
+  GameDir gone;
+  const std::string here = std::filesystem::current_path();
+  ASSERT_EQ(chdir(gone.Path().c_str()), 0);
+  ASSERT_EQ(rmdir(gone.Path().c_str()), 0);
+  HeadlessHost host;
+  Platform p(host);
+  SaveCommand set;
+  set.kind = SaveCommand::Set;
+  set.files = {"PIRATES0.SAV"};
+  set.assignments = {"men=31"};
+  const CliResult r = RunCommand(p, set);
+  ASSERT_EQ(chdir(here.c_str()), 0);
+  mkdir(gone.Path().c_str(), 0700);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "quartermaster: cannot use the current directory: it has been deleted\n");
+  struct stat st;
+  EXPECT_NE(stat("/PIRATES0.SAV", &st), 0);
+  EXPECT_NE(stat("/PIRATES0.BAK", &st), 0);
 }
 
 } // namespace

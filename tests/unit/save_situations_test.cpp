@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -43,14 +44,19 @@ SaveTrouble Save(const std::string& dir, SysCalls* calls = nullptr,
   HeadlessHost host;
   Platform p(host);
   if (calls) p.UseSysCalls(*calls);
-  p.SetIOCheck(false);
-  p.ChDir(dir);
-  p.IOResult();
-  int code = p.ReplaceFile("PIRATES1.SAV", reinterpret_cast<const uint8_t*>(New.data()),
-                           static_cast<int>(New.size()));
-  p.IOResult();
-  if (lines) *lines = host.ErrorLines();
-  return code == 0 ? SaveTrouble::None : p.LastSaveTrouble();
+  {
+    UncheckedIO unchecked(p);
+    p.ChDir(dir);
+  }
+  const SaveResult r =
+      p.Save("PIRATES1.SAV", reinterpret_cast<const uint8_t*>(New.data()), New.size());
+  if (lines) {
+    *lines = r.notes;
+    if (r.error != 0)
+      lines->push_back("Cannot save " + r.path + ": " +
+                       (r.message.empty() ? std::strerror(r.error) : r.message));
+  }
+  return r.error == 0 ? SaveTrouble::None : r.trouble;
 }
 
 class SaveSituations : public testing::Test {
@@ -401,16 +407,18 @@ TEST_F(SaveSituations, LinksKeepTheirTargetsAndTheirOwnBackups) {
   // A link to the backup's own name: the save goes there and there is no backup to keep.
   WriteFile(d.File("PIRATES2.BAK"), Old);
   fs::create_symlink("PIRATES2.BAK", d.File("PIRATES2.SAV"));
-  EXPECT_EQ(p.ReplaceFile("PIRATES2.SAV", bytes, 3), 0);
-  EXPECT_TRUE(p.LastSave().backupMissed);
+  const SaveResult r = p.Save("PIRATES2.SAV", bytes, 3);
+  EXPECT_EQ(r.error, 0);
+  EXPECT_TRUE(r.backupMissed);
   EXPECT_EQ(ReadFile(d.File("PIRATES2.BAK")), "new");
 
   // A loop of links says where.
   fs::create_symlink("PIRATES4.SAV", d.File("PIRATES3.SAV"));
   fs::create_symlink("PIRATES3.SAV", d.File("PIRATES4.SAV"));
-  p.SetIOCheck(false);
-  EXPECT_NE(p.ReplaceFile("PIRATES3.SAV", bytes, 3), 0);
-  p.IOResult();
+  {
+    UncheckedIO unchecked(p);
+    EXPECT_NE(p.ReplaceFile("PIRATES3.SAV", bytes, 3), 0);
+  }
   EXPECT_EQ(host.ErrorLines().back(),
             "Cannot save " + d.File("PIRATES3.SAV") + ": Too many levels of symbolic links");
 }

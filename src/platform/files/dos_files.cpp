@@ -130,7 +130,14 @@ DosFiles::DosFiles(PlatformCore& core) : core_(core) { cwd_ = CurrentDirectory(c
 
 void DosFiles::SetIOCheck(bool on) { check_ = on; }
 
-bool DosFiles::IOCheck() const { return check_; }
+UncheckedIO::UncheckedIO(DosFiles& files) : files_(files) { files_.SetIOCheck(false); }
+
+UncheckedIO::~UncheckedIO() {
+  (void)files_.IOResult();
+  files_.SetIOCheck(true);
+}
+
+int UncheckedIO::Result() { return files_.IOResult(); }
 
 int DosFiles::IOResult() {
   int code = kept_;
@@ -454,14 +461,16 @@ std::string DosFiles::Resolve(std::string_view name) {
   return ResolveDosPath(*sys_, cwd_, name);
 }
 
+SaveResult DosFiles::Save(std::string_view name, const uint8_t* data, size_t size,
+                          const ReplaceOptions& options) {
+  return saver_.Replace(
+      *sys_, JoinedAsWritten(cwd_, name), [&] { return Resolve(name); }, data, size, options);
+}
+
 int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size,
                           const ReplaceOptions& options) {
-  lastSave_ = {};
   if (Skip()) return kept_;
-  lastSave_ = saver_.Replace(
-      *sys_, JoinedAsWritten(cwd_, name), [&] { return Resolve(name); }, data,
-      static_cast<size_t>(std::max(size, 0)), options);
-  const SaveResult& r = lastSave_;
+  const SaveResult r = Save(name, data, static_cast<size_t>(std::max(size, 0)), options);
   for (const std::string& note : r.notes) core_.host.ErrorLine(note);
   if (r.trouble == SaveTrouble::Changed) return DosError::AccessDenied; // not written, asked
   if (r.error == 0) return 0;

@@ -1,5 +1,6 @@
 #include "failing_sys_calls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -53,16 +54,28 @@ int FailingSysCalls::Close(int fd) {
 ssize_t FailingSysCalls::Read(int fd, void* buffer, size_t count) {
   return Fails("read") ? -1 : host_.Read(fd, buffer, count);
 }
+ssize_t FailingSysCalls::Room(size_t count) {
+  if (room_ < 0) return static_cast<ssize_t>(count);
+  if (room_ == 0 && count > 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const size_t taken = std::min(count, static_cast<size_t>(room_));
+  room_ -= static_cast<long long>(taken);
+  return static_cast<ssize_t>(taken);
+}
 ssize_t FailingSysCalls::Write(int fd, const void* buffer, size_t count) {
   if (Fails("write")) return -1;
-  return host_.Write(fd, buffer, ShortNow() && count > 1 ? count / 2 : count);
+  ssize_t room = Room(ShortNow() && count > 1 ? count / 2 : count);
+  return room < 0 ? -1 : host_.Write(fd, buffer, static_cast<size_t>(room));
 }
 ssize_t FailingSysCalls::PRead(int fd, void* buffer, size_t count, off_t offset) {
   return Fails("pread") ? -1 : host_.PRead(fd, buffer, count, offset);
 }
 ssize_t FailingSysCalls::PWrite(int fd, const void* buffer, size_t count, off_t offset) {
   if (Fails("pwrite")) return -1;
-  return host_.PWrite(fd, buffer, ShortNow() && count > 1 ? count / 2 : count, offset);
+  ssize_t room = Room(ShortNow() && count > 1 ? count / 2 : count);
+  return room < 0 ? -1 : host_.PWrite(fd, buffer, static_cast<size_t>(room), offset);
 }
 int FailingSysCalls::Fstat(int fd, struct stat& st) {
   return Fails("fstat") ? -1 : host_.Fstat(fd, st);

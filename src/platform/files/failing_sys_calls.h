@@ -35,6 +35,9 @@ public:
   const std::vector<std::string>& Log() const { return log_; }
   // True once the armed call has come (and failed or written short).
   bool Fired() const { return fired_; }
+  // A disk that fills: writes take `bytes` more in all (the last of them in part), then fail
+  // with ENOSPC. Independent of Arm; negative: no limit.
+  void FillAfter(long long bytes) { room_ = bytes; }
 
   int Open(const char* path, int flags, mode_t mode) override;
   int OpenAt(int dir, const char* name, int flags, mode_t mode) override;
@@ -72,11 +75,14 @@ private:
   bool Fails(const char* name);
   // True when this call is the armed short write.
   bool ShortNow();
+  // How much of `count` the disk takes now; -1 (errno ENOSPC) when nothing.
+  ssize_t Room(size_t count);
 
   HostSysCalls host_;
   int n_ = 0, error_ = 0, count_ = 0, counted_ = 0;
   std::string only_;
   Fault fault_ = Fault::Once;
   bool fired_ = false;
+  long long room_ = -1;
   std::vector<std::string> log_;
 };
