@@ -101,11 +101,7 @@ void TProgram::ShowNotice(std::string_view heading, std::string_view reason, int
     for (;;) {
       AwaitPass(P);
       P.GetMouseEvent(Input.MouseEvent);
-      if (Input.MouseEvent.What == evMouseDown) break;
-      if (P.KeyPressed()) {
-        if (P.ReadKey() == 0) P.ReadKey();
-        break;
-      }
+      if (uint8_t key; Input.MouseEvent.What == evMouseDown || ReadPassKey(P, Input, key)) break;
     }
   }
   P.HideMouse();
