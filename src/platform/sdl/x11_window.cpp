@@ -126,35 +126,9 @@ bool HasWindowManager(SDL_Window* window) {
   return itself && !trap.Failed();
 }
 
-bool StopX11Motion(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  if (!X11Info(window, info)) return false;
-  Display* display = info.info.x11.display;
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0) return false;
-  constexpr long Motion = PointerMotionMask | PointerMotionHintMask | ButtonMotionMask |
-                          Button1MotionMask | Button2MotionMask | Button3MotionMask |
-                          Button4MotionMask | Button5MotionMask;
-  XSelectInput(display, info.info.x11.window, attributes.your_event_mask & ~Motion);
-  XFlush(display);
-  return true;
-}
-
-bool X11PointerInWindow(SDL_Window* window, int& x, int& y) {
-  SDL_SysWMinfo info;
-  if (!X11Info(window, info)) return false;
-  ::Window root = 0, child = 0;
-  int rootX = 0, rootY = 0;
-  unsigned int buttons = 0;
-  return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY,
-                       &x, &y, &buttons) == True;
-}
-
 #else
 
 bool SetX11Title(SDL_Window*, std::string_view) { return false; }
 bool HasWindowManager(SDL_Window*) { return true; }
-bool StopX11Motion(SDL_Window*) { return false; }
-bool X11PointerInWindow(SDL_Window*, int&, int&) { return false; }
 
 #endif
