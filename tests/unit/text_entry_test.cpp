@@ -4,7 +4,7 @@
 #include <climits>
 #include <vector>
 
-#include "store/path_dialog.h"
+#include "shell/path_dialog.h"
 #include "support/graphics_session.h"
 #include "widgets/text_entry.h"
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <climits>
 
-#include "game_store.h"
 #include "platform/files/short_reasons.h"
+#include "program.h"
 
 TextEntryRules PathRules() {
   TextEntryRules r;
@@ -34,33 +34,24 @@ std::string DirectoryReason(int err) {
 
 } // namespace
 
-bool TGameStore::AskPath() {
-  P->SetColor(14);
-  P->HideMouse();
-  std::string text = TextEntry(*P, 136, 29, PathRules());
-  P->ShowMouse();
+bool TProgram::AskPath() {
+  P.SetColor(14);
+  P.HideMouse();
+  std::string text = TextEntry(P, 136, 29, PathRules());
+  P.ShowMouse();
   // Esc, and an empty entry, change nothing.
   if (text == "\033" || text.empty()) return false;
-  P->SetIOCheck(false);
-  P->ChDir(text);
-  int result = P->IOResult();
-  P->SetIOCheck(true);
-  if (result != 0) {
-    // Why, in red in the box, for about two seconds; then the caller shows the old path.
-    int left, top, right, bottom;
-    TextBounds(*P, 136, 29, 60, left, top, right, bottom);
-    P->HideMouse();
-    P->SetColor(1);
-    for (int y = top; y <= bottom; ++y) P->Line(left, y, right, y);
-    P->SetColor(4);
-    P->OutTextXY(136, 29, DirectoryReason(P->LastSystemError()));
-    P->ShowMouse();
-    P->Delay(2000);
-    P->SetColor(14);
-    return false;
-  }
-  // The directory as the host spells it, resolved, so that what is shown is where the files are.
-  P->GetDir(0, Path);
-  if (Path.back() != PathSeparator) Path += PathSeparator;
-  return true;
+  if (Store.ChangePath(text)) return true;
+  // Why, in red in the box, for about two seconds; then the caller shows the old path.
+  int left, top, right, bottom;
+  TextBounds(P, 136, 29, 60, left, top, right, bottom);
+  P.HideMouse();
+  P.SetColor(1);
+  for (int y = top; y <= bottom; ++y) P.Line(left, y, right, y);
+  P.SetColor(4);
+  P.OutTextXY(136, 29, DirectoryReason(P.LastSystemError()));
+  P.ShowMouse();
+  P.Delay(2000);
+  P.SetColor(14);
+  return false;
 }
