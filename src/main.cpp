@@ -35,13 +35,15 @@ public:
     host_ = std::make_unique<HeadlessHost>(Script(), noDisplay);
     return *host_;
   }
-  void Out(std::string_view text) override { WriteNow(text, stdout); }
-  void Err(std::string_view text) override { WriteNow(text, stderr); }
+  void Out(std::string_view text) override { streams.Out(text); }
+  void Err(std::string_view text) override { streams.Err(text); }
   std::string VersionDetails() override { return {}; }
   int RunCommand(Platform& p, const SaveCommand& command, CommandOutput& output) override {
     return RunSaveCommand(p, command, output);
   }
   bool ColourOut() override { return ColourTerminal(); }
+
+  StandardOutput streams;
 
 private:
   std::unique_ptr<HeadlessHost> host_;
@@ -71,5 +73,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   ConsoleLauncher launcher;
-  return RunCommandLine(args, launcher);
+  const int code = RunCommandLine(args, launcher);
+  return launcher.streams.Finish(code);
 }

@@ -23,8 +23,8 @@ public:
     host_ = std::make_unique<SdlHost>(WindowOptions{fullScreen, scale});
     return *host_;
   }
-  void Out(std::string_view text) override { WriteNow(text, stdout); }
-  void Err(std::string_view text) override { WriteNow(text, stderr); }
+  void Out(std::string_view text) override { streams.Out(text); }
+  void Err(std::string_view text) override { streams.Err(text); }
   // How the window will present here, chosen as it would be for a window opened now.
   std::string VersionDetails() override {
     return "presenting through " + SdlHost::PlannedPresenterDescription();
@@ -38,6 +38,8 @@ public:
     return 2;
   }
 
+  StandardOutput streams;
+
 private:
   std::unique_ptr<SdlHost> host_;
 };
@@ -50,5 +52,6 @@ int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   SdlLauncher launcher;
-  return RunCommandLine(args, launcher);
+  const int code = RunCommandLine(args, launcher);
+  return launcher.streams.Finish(code);
 }

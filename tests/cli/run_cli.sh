@@ -41,6 +41,32 @@ expect 0 "demo/PIRATES1.SAV, 6697 bytes" out "$bin/quartermaster" --show demo/PI
 expect 0 "" out "$bin/quartermaster" --diff demo/PIRATES1.SAV demo/PIRATES1.SAV
 expect 0 "men: 120 → 130" out "$bin/quartermaster" --set demo/PIRATES1.SAV men=130
 expect 1 "men: 120 → 130" out "$bin/quartermaster" --diff demo/PIRATES1.BAK demo/PIRATES1.SAV
+
+# An output that cannot be written is a failure: one line, exit code 2. A reader that closed
+# the pipe ends the program quietly, by the signal, as tools end.
+full="quartermaster: write error: No space left on device"
+while read -r args; do
+  # shellcheck disable=SC2086
+  "$bin/quartermaster" $args >/dev/full 2>"$work/err.txt" </dev/null
+  rc=$?
+  [ "$rc" = 2 ] || fail "$args >/dev/full: exit code $rc, not 2"
+  [ "$(cat "$work/err.txt")" = "$full" ] || fail "$args >/dev/full: '$(cat "$work/err.txt")'"
+done <<EOF2
+--show demo/PIRATES1.SAV
+--show demo/PIRATES1.SAV --json
+--diff demo/PIRATES1.BAK demo/PIRATES1.SAV
+--diff demo/PIRATES1.BAK demo/PIRATES1.SAV --json
+--help
+EOF2
+closed() {
+  perl -e 'pipe(R, W) or die; close R; $SIG{PIPE} = "IGNORE"; open(STDOUT, ">&W") or die; exec @ARGV' \
+    "$@" 2>"$work/err.txt"
+}
+closed "$bin/quartermaster" --show demo/PIRATES1.SAV
+rc=$?
+[ "$rc" = 141 ] || fail "--show into a closed pipe: exit code $rc, not 141 (SIGPIPE)"
+[ -s "$work/err.txt" ] && fail "--show into a closed pipe: '$(cat "$work/err.txt")'"
+
 expect 0 "Usage: make_demo DIRECTORY" out "$bin/make_demo" --help
 expect 2 "make_demo: not a directory name: '-x'" err "$bin/make_demo" -x
 [ -e -x ] && fail "make_demo made a directory named -x"

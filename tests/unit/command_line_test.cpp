@@ -164,10 +164,11 @@ TEST_F(CommandLineRun, WithoutADisplayAPipeGetsOnePlainLineAndCodeOne) {
             "graphics.");
   EXPECT_EQ(piped.host->TermOutput(), "") << "no escape sequences, no text screen";
 
-  // On a terminal the old failure screen stays, and a key ends it.
+  // On a terminal the old failure screen stays, and a key ends it, with the code of a failure.
   noDisplay.interactiveTerm = true;
   RecordingLauncher terminal(Script().Key(' '), noDisplay);
-  EXPECT_EQ(RunCommandLine({dir.Path()}, terminal), 0);
+  EXPECT_EQ(RunCommandLine({dir.Path()}, terminal), 1)
+      << "a failure, though someone read the screen";
   EXPECT_NE(terminal.host->TermOutput().find("This software requires VGA graphics."),
             std::string::npos);
   EXPECT_TRUE(terminal.host->ErrorLines().empty());
