@@ -42,6 +42,7 @@ public:
     return RunSaveCommand(p, command, output);
   }
   bool ColourOut() override { return ColourTerminal(); }
+  bool Utf8Out() override { return Utf8Locale(); }
 
   StandardOutput streams;
 

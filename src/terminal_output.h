@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -27,6 +29,16 @@ inline bool ColourWanted(bool terminal, const char* noColor, const char* term) {
 // Standard output is a terminal that shows colours, and NO_COLOR does not ask for none.
 inline bool ColourTerminal() {
   return ColourWanted(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"), std::getenv("TERM"));
+}
+
+// The characters of the user's locale are UTF-8. The program's own locale stays as it was.
+inline bool Utf8Locale() {
+  const char* was = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = was ? was : "C";
+  std::setlocale(LC_CTYPE, "");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
 }
 
 // Standard output as tools keep it: the first failed write is remembered, and the program's

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ascii_text.h"
 #include "diff_command.h"
 #include "game_file.h"
 #include "set_command.h"
@@ -26,6 +27,11 @@ bool Read(Platform& p, const std::string& name, GameFile& game, CommandOutput& o
   return true;
 }
 
+// Text for the terminal, in its characters. (A JSON document is UTF-8 wherever it goes.)
+std::string Said(const CommandOutput& output, std::string text) {
+  return output.ascii ? AsciiText(text) : text;
+}
+
 std::string Json(const nlohmann::ordered_json& doc) {
   // Every string is UTF-8 from code page 437; a replacement keeps a document whole regardless.
   return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
@@ -34,7 +40,7 @@ std::string Json(const nlohmann::ordered_json& doc) {
 int Show(Platform& p, const SaveCommand& c, CommandOutput& output) {
   auto game = std::make_unique<GameFile>();
   if (!Read(p, c.files[0], *game, output)) return Trouble;
-  output.out += c.json ? Json(ShowJson(*game)) : ShowText(*game, output.colour);
+  output.out += c.json ? Json(ShowJson(*game)) : Said(output, ShowText(*game, output.colour));
   return game->Cuts.empty() ? Done : Trouble;
 }
 
@@ -42,8 +48,8 @@ int Diff(Platform& p, const SaveCommand& c, CommandOutput& output) {
   auto old = std::make_unique<GameFile>(), now = std::make_unique<GameFile>();
   if (!Read(p, c.files[0], *old, output) || !Read(p, c.files[1], *now, output)) return Trouble;
   const GameDiff diff = CompareGames(old->Store, now->Store);
-  output.out +=
-      c.json ? Json(DiffJson(diff, c.files[0], c.files[1])) : DiffText(diff, output.colour);
+  output.out += c.json ? Json(DiffJson(diff, c.files[0], c.files[1]))
+                       : Said(output, DiffText(diff, output.colour));
   if (!old->Cuts.empty() || !now->Cuts.empty()) return Trouble;
   return diff.Same() ? Done : Differ;
 }
@@ -73,7 +79,7 @@ int Set(Platform& p, const SaveCommand& c, CommandOutput& output) {
     Complain(output, name + ": not saved" + (trouble.empty() ? "" : ": " + trouble));
     return Trouble;
   }
-  output.out += DiffText(CompareGames(*before, game->Store), output.colour);
+  output.out += Said(output, DiffText(CompareGames(*before, game->Store), output.colour));
   return Done;
 }
 

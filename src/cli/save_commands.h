@@ -18,6 +18,7 @@ struct SaveCommand {
 struct CommandOutput {
   std::string out, err;
   bool colour = false; // standard output is a terminal that shows colours
+  bool ascii = false;  // the terminal's characters are not UTF-8: the text in ASCII
 };
 
 // Runs the command on `p`'s files; returns the exit code: 0 done (--diff: the games are the

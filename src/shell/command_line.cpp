@@ -190,6 +190,7 @@ int RunCommandLine(const std::vector<std::string>& args, Launcher& launcher) {
     Platform platform(host);
     CommandOutput output;
     output.colour = launcher.ColourOut();
+    output.ascii = !launcher.Utf8Out();
     const int code = launcher.RunCommand(platform, c.command, output);
     launcher.Out(output.out);
     launcher.Err(output.err);

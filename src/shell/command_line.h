@@ -37,6 +37,8 @@ public:
   virtual std::string VersionDetails() = 0;
   // True when standard output is a terminal that shows colours.
   virtual bool ColourOut() { return false; }
+  // False when the terminal's characters are not UTF-8.
+  virtual bool Utf8Out() { return true; }
   // Runs --show, --diff or --set on `p`'s files, as RunSaveCommand does; the exit code. The
   // window's program, which is never asked, leaves them out, and with them all their code.
   virtual int RunCommand(Platform& p, const SaveCommand& command, CommandOutput& output) = 0;

@@ -8,6 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+export LC_ALL=C.UTF-8
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # expect CODE FIRST-LINE-OF-OUTPUT STREAM COMMAND...
@@ -41,6 +42,11 @@ expect 0 "demo/PIRATES1.SAV, 6697 bytes" out "$bin/quartermaster" --show demo/PI
 expect 0 "" out "$bin/quartermaster" --diff demo/PIRATES1.SAV demo/PIRATES1.SAV
 expect 0 "men: 120 → 130" out "$bin/quartermaster" --set demo/PIRATES1.SAV men=130
 expect 1 "men: 120 → 130" out "$bin/quartermaster" --diff demo/PIRATES1.BAK demo/PIRATES1.SAV
+# Outside a UTF-8 locale the text is ASCII.
+for locale in C POSIX; do
+  expect 1 "men: 120 -> 130" out env LC_ALL=$locale "$bin/quartermaster" --diff demo/PIRATES1.BAK \
+    demo/PIRATES1.SAV
+done
 
 # An output that cannot be written is a failure: one line, exit code 2. A reader that closed
 # the pipe ends the program quietly, by the signal, as tools end.
