@@ -14,7 +14,9 @@ for f in bin/quartermaster share/applications/quartermaster.desktop \
   share/icons/hicolor/256x256/apps/quartermaster.png \
   share/doc/quartermaster/README.md share/doc/quartermaster/docs/font.png \
   share/doc/quartermaster/copyright share/doc/quartermaster/changelog.gz \
-  share/man/man6/quartermaster.6.gz share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml; do
+  share/man/man6/quartermaster.6.gz share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml \
+  share/bash-completion/completions/quartermaster share/zsh/site-functions/_quartermaster \
+  share/fish/vendor_completions.d/quartermaster.fish; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/bin/quartermaster" ] || fail "the editor is not executable"
