@@ -1,6 +1,6 @@
 // Quartermaster: the editor for the saved games of Pirates! Gold, run in the game directory.
-// This program answers the command line that needs no window itself (help, refusals, and
-// --show, --diff and --set on saved games) and starts the window's program, which links SDL,
+// This program answers the command line that needs no window itself (help, version, refusals,
+// and --show, --diff and --set on saved games) and starts the window's program, which links SDL,
 // for the rest. The libraries behind SDL take several milliseconds to load at every start,
 // several times what a command on a saved game takes.
 #include <cerrno>
@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr size_t MostInput = 1 << 16;
+
 class ConsoleLauncher final : public Launcher {
 public:
   // Never asked for: every command that opens the window runs the window's program. Should it
@@ -43,6 +45,19 @@ public:
   }
   bool ColourOut() override { return ColourTerminal(); }
   bool Utf8Out() override { return Utf8Locale(); }
+  bool ReadInput(std::string& bytes) override {
+    // A little more than any saved game: enough to say that a larger input is none.
+    bytes.assign(MostInput, '\0');
+    size_t n = 0;
+    while (n < bytes.size()) {
+      const ssize_t got = read(STDIN_FILENO, &bytes[n], bytes.size() - n);
+      if (got == 0) break;
+      if (got < 0 && errno != EINTR) return false;
+      if (got > 0) n += static_cast<size_t>(got);
+    }
+    bytes.resize(n);
+    return true;
+  }
 
   StandardOutput streams;
 
@@ -66,7 +81,7 @@ std::string WindowProgram() {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLine line = ParseCommandLine(args);
-  if (argc > 0 && (line.action == CommandLine::Run || line.action == CommandLine::Version)) {
+  if (argc > 0 && (line.action == CommandLine::Run || line.action == CommandLine::WindowInfo)) {
     const std::string window = WindowProgram();
     execv(window.c_str(), argv);
     std::fprintf(stderr, "quartermaster: cannot start %s: %s\n", window.c_str(),

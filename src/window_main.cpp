@@ -1,5 +1,5 @@
 // Quartermaster's window: the editor for the saved games of Pirates! Gold on SDL, run in the
-// game directory. The program `quartermaster` starts it for the window and for --version; it
+// game directory. The program `quartermaster` starts it for the window and --window-info; it
 // answers the whole command line itself as well.
 #include <clocale>
 #include <cstdio>

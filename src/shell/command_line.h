@@ -12,7 +12,7 @@ class Platform;
 // quartermaster [OPTIONS] [DIRECTORY]
 // quartermaster --show FILE [--json] | --diff OLD NEW [--json] | --set FILE NAME=VALUE ...
 struct CommandLine {
-  enum Action { Run, Help, Version, Refuse, Command } action = Run;
+  enum Action { Run, Help, Version, WindowInfo, Refuse, Command } action = Run;
   std::string directory; // empty: the current directory
   bool fullScreen = false;
   bool lastDirectory = false; // start where the last run found a game (the menu's way)
@@ -33,10 +33,15 @@ public:
   virtual Host& MakeHost(bool fullScreen, int scale) = 0;
   virtual void Out(std::string_view text) = 0;
   virtual void Err(std::string_view text) = 0;
-  // More lines for --version (how the picture reaches the screen); empty for none.
+  // The lines of --window-info (how the picture reaches the screen); empty for none.
   virtual std::string VersionDetails() = 0;
   // True when standard output is a terminal that shows colours.
   virtual bool ColourOut() { return false; }
+  // Standard input, whole, for a saved game named "-"; false when it cannot be read.
+  virtual bool ReadInput(std::string& bytes) {
+    bytes.clear();
+    return true;
+  }
   // False when the terminal's characters are not UTF-8.
   virtual bool Utf8Out() { return true; }
   // Runs --show, --diff or --set on `p`'s files, as RunSaveCommand does; the exit code. The

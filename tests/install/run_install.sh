@@ -21,7 +21,7 @@ for f in bin/quartermaster share/applications/quartermaster.desktop \
 done
 [ -x "$prefix/bin/quartermaster" ] || fail "the editor is not executable"
 [ -x "$prefix/libexec/quartermaster/quartermaster" ] || fail "the editor's window is not installed"
-"$prefix/bin/quartermaster" --version | grep -q '^presenting through ' ||
+"$prefix/bin/quartermaster" --window-info | grep -q '^presenting through ' ||
   fail "the installed editor does not start its window's program"
 # The commands on a saved game, from the installed program and without a display.
 "$build/make_demo" "$prefix/demo" >/dev/null
