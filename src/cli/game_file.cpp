@@ -53,7 +53,7 @@ std::vector<std::string> Cuts(const TGameStore& s) {
 
 bool ReadGameBytes(Platform& p, std::string_view bytes, GameFile& game, std::string& reason) {
   game.Name = "standard input";
-  game.Store.Init(p, game.Input, {});
+  game.Store.Init(p);
   const int64_t size = static_cast<int64_t>(bytes.size());
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (size > ImageSize) {
@@ -81,7 +81,7 @@ bool ReadGameBytes(Platform& p, std::string_view bytes, GameFile& game, std::str
 
 bool ReadGameFile(Platform& p, const std::string& name, GameFile& game, std::string& reason) {
   game.Name = name;
-  game.Store.Init(p, game.Input, {});
+  game.Store.Init(p);
   int64_t size = 0;
   switch (game.Store.ReadGame(name, &size)) {
   case TGameStore::ReadOutcome::Read: break;

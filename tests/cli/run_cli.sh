@@ -42,6 +42,10 @@ expect 0 "demo/PIRATES1.SAV, 6697 bytes" out "$bin/quartermaster" --show demo/PI
 expect 0 "" out "$bin/quartermaster" --diff demo/PIRATES1.SAV demo/PIRATES1.SAV
 expect 0 "men: 120 → 130" out "$bin/quartermaster" --set demo/PIRATES1.SAV men=130
 expect 1 "men: 120 → 130" out "$bin/quartermaster" --diff demo/PIRATES1.BAK demo/PIRATES1.SAV
+# A backup that cannot be kept is said on standard error, as the window's program says it.
+mkdir demo/PIRATES0.BAK
+expect 0 "quartermaster: Cannot keep the backup $work/demo/PIRATES0.BAK: Is a directory" err \
+  "$bin/quartermaster" --set demo/PIRATES0.SAV men=40
 # Outside a UTF-8 locale the text is ASCII.
 for locale in C POSIX; do
   expect 1 "men: 120 -> 130" out env LC_ALL=$locale "$bin/quartermaster" --diff demo/PIRATES1.BAK \
@@ -63,6 +67,8 @@ done <<EOF2
 --diff demo/PIRATES1.BAK demo/PIRATES1.SAV
 --diff demo/PIRATES1.BAK demo/PIRATES1.SAV --json
 --help
+--version
+--set demo/PIRATES1.SAV men=150 --dry-run
 EOF2
 closed() {
   perl -e 'pipe(R, W) or die; close R; $SIG{PIPE} = "IGNORE"; open(STDOUT, ">&W") or die; exec @ARGV' \
