@@ -259,12 +259,22 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
     // The name as written first: one call when it is there.
     path = create ? Resolve(f.Name) : JoinedAsWritten(cwd_, f.Name);
     int flags = access | OpenFlags | (create ? O_CREAT | O_TRUNC : 0);
-    fd = path.empty() ? -1 : Retrying([&] { return sys_->Open(path.c_str(), flags, 0666); });
+    // What the name leads to is looked at first: a FIFO or a device is never opened, not
+    // even without waiting (opening one can act: a tape rewinds, a modem hangs up).
+    auto open = [&] {
+      struct stat st;
+      if (sys_->Stat(path.c_str(), st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+        return -1;
+      }
+      return Retrying([&] { return sys_->Open(path.c_str(), flags, 0666); });
+    };
+    fd = path.empty() ? -1 : open();
     if (!create && (path.empty() || (fd < 0 && (errno == ENOENT || errno == ENOTDIR)))) {
       std::string resolved = Resolve(f.Name);
       if (resolved != path) {
         path = resolved;
-        fd = Retrying([&] { return sys_->Open(path.c_str(), flags, 0666); });
+        fd = open();
       } else if (path.empty()) {
         errno = ENOENT;
       }
