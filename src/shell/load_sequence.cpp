@@ -51,6 +51,9 @@ void TProgram::LoadSequence() {
 // The game goes back to the file it was loaded from, wherever PATH has gone since, and only
 // over the file as it was loaded or last saved: when another program has written it since, or
 // it has gone, the user decides, and a YES keeps what is on disk now as the backup.
+// The characters a line of the save question holds.
+constexpr size_t QuestionWidth = 17;
+
 bool TProgram::SaveGame() {
   ReplaceOptions options = Store.ExpectingLoaded();
   for (;;) {
@@ -66,8 +69,14 @@ bool TProgram::SaveGame() {
     case SaveReport::Kind::Damaged: ShowNotice(report.heading, report.reason, 0); return false;
     case SaveReport::Kind::Changed: break;
     }
-    if (!AskQuestion(r.found.present ? "Changed on disk." : "File is gone.", "Save anyway?"))
-      return false;
+    // Through a link, the question names the file it would write, and says when that lies
+    // outside the game directory.
+    const char* status = r.found.present ? "Changed on disk." : "File is gone.";
+    const bool asked = r.viaLink
+                           ? AskQuestion(status, ShortPath(r.path, QuestionWidth),
+                                         r.outsideDirectory ? "Save outside dir?" : "Save anyway?")
+                           : AskQuestion(status, "Save anyway?");
+    if (!asked) return false;
     // What the user saw is what may be written over; should it change again, we ask again.
     options.expected = r.found;
     options.expectedBytes = nullptr;

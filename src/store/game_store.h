@@ -88,9 +88,10 @@ public:
   std::string LoadedPath; // the host file the game was loaded from, which SAVE writes
   // The file as it was loaded or last saved: a save over anything else asks first.
   FileIdentity LoadedIdentity;
-  std::string LoadProblem; // why the last load did not load, empty when it did
-  std::string Captain;     // up to 12 characters
-  std::string Path;        // the game directory, in the host's form, ending in a separator
+  bool LoadedThroughLink = false; // its name was a link: a save may follow one there
+  std::string LoadProblem;        // why the last load did not load, empty when it did
+  std::string Captain;            // up to 12 characters
+  std::string Path;               // the game directory, in the host's form, ending in a separator
   TFile GameFile;
   uint16_t FameCount = 0;
   std::array<FameEntry, 10> Fame;

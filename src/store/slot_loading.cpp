@@ -55,6 +55,7 @@ TGameStore::ReadOutcome TGameStore::ReadGame(std::string_view name, int64_t* mea
   if (fits && size > 0) P->BlockRead(GameFile, bytes.data(), static_cast<int>(size));
   std::string hostPath = GameFile.HostPath;
   const FileIdentity identity = GameFile.Identity;
+  const bool throughLink = GameFile.ThroughLink;
   P->Close(GameFile);
   if (!ReadEnded(*P)) return ReadOutcome::NotRead;
   if (!fits) return ReadOutcome::TooLarge;
@@ -62,6 +63,7 @@ TGameStore::ReadOutcome TGameStore::ReadGame(std::string_view name, int64_t* mea
   if (!IsSave(bytes.data(), static_cast<int>(size))) return ReadOutcome::NotASave;
   LoadedPath = hostPath;
   LoadedIdentity = identity;
+  LoadedThroughLink = throughLink;
   std::copy_n(bytes.begin(), size, Pristine.begin());
   LoadedSize = static_cast<uint16_t>(size);
   Loaded = true;
@@ -78,6 +80,7 @@ ReplaceOptions TGameStore::ExpectingLoaded() const {
   options.expected = LoadedIdentity;
   options.expectedBytes = Pristine.data();
   options.expectedSize = LoadedSize;
+  options.expectFile = !LoadedThroughLink;
   return options;
 }
 

@@ -455,3 +455,45 @@ TEST_F(SaveSituations, FailingRenamesLeaveTheBackupAsItWas) {
     EXPECT_EQ(dir.List(), (Names{"PIRATES1.BAK", "PIRATES1.SAV"}));
   }
 }
+
+namespace {
+
+// In a directory others can write, a link is followed only where the kernel's
+// protected_symlinks rule would: when it is the saver's or the directory owner's. Another
+// user's link there could lead root anywhere.
+TEST_F(SaveSituations, AnotherUsersLinkInASharedDirectoryIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to someone else";
+  GameDir elsewhere;
+  const std::string target = elsewhere.File("important.conf");
+  WriteFile(target, Old);
+  chmod(dir.Path().c_str(), 01777);
+  for (uid_t owner : {Nobody, uid_t{0}}) {
+    SCOPED_TRACE(owner == 0 ? "the link is the directory owner's" : "the link is another user's");
+    unlink(save.c_str());
+    ASSERT_EQ(symlink(target.c_str(), save.c_str()), 0);
+    ASSERT_EQ(lchown(save.c_str(), owner, owner), 0);
+    const SaveTrouble trouble = Save(dir.Path());
+    EXPECT_EQ(trouble, owner == 0 ? SaveTrouble::None : SaveTrouble::UnsafeLink);
+    EXPECT_EQ(ReadFile(target), owner == 0 ? New : Old);
+    EXPECT_TRUE(fs::is_symlink(save));
+    WriteFile(target, Old);
+  }
+  chmod(dir.Path().c_str(), 0755);
+}
+
+// A backup copy gets no wider permissions than its file: where the directory gives new files
+// another group (set-group-id), the group's bits go unless the copy gets the file's group.
+TEST_F(SaveSituations, ABackupCopyIsNoWiderThanItsFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the directory another group";
+  fs::create_hard_link(save, dir.File("second name")); // in place: the backup is a copy
+  chmod(save.c_str(), 0640);
+  ASSERT_EQ(chown(dir.Path().c_str(), 0, Nobody), 0);
+  chmod(dir.Path().c_str(), 02775);
+  ASSERT_EQ(Save(dir.Path()), SaveTrouble::None);
+  const struct stat backup = StatOf(dir.File("PIRATES1.BAK"));
+  EXPECT_EQ(backup.st_gid, StatOf(save).st_gid) << "root gives the copy the file's group";
+  EXPECT_EQ(backup.st_mode & 07777, 0640u);
+  chmod(dir.Path().c_str(), 0755);
+}
+
+} // namespace

@@ -237,7 +237,7 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
   int mode = access == O_RDONLY ? fmInput : access == O_WRONLY ? fmOutput : fmInOut;
   std::string path;
   int fd = -1;
-  bool fromListing = false;
+  bool fromListing = false, throughLink = false;
   if (readOnly && scanning_ && IsBare(f.Name)) {
     if (!listed_) {
       listed_ = true;
@@ -252,6 +252,7 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
       const DirEntry* e = FindEntry(listing_, f.Name);
       if (!e) return Fail(DosError::FileNotFound, ENOENT, doing, f.Name);
       path = cwd_ == "/" ? "/" + e->name : cwd_ + "/" + e->name;
+      throughLink = e->type == DT_LNK;
       fd = OpenListed(*e);
     }
   }
@@ -263,7 +264,10 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
     // even without waiting (opening one can act: a tape rewinds, a modem hangs up).
     auto open = [&] {
       struct stat st;
-      if (sys_->Stat(path.c_str(), st) == 0 && !S_ISREG(st.st_mode)) {
+      int looked = sys_->Lstat(path.c_str(), st);
+      throughLink = looked == 0 && S_ISLNK(st.st_mode);
+      if (throughLink) looked = sys_->Stat(path.c_str(), st);
+      if (looked == 0 && !S_ISREG(st.st_mode)) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
         return -1;
       }
@@ -315,6 +319,7 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
   f.RecSize = std::max(recSize, 1);
   f.HostPath = path;
   f.Size = size;
+  f.ThroughLink = throughLink;
   if (fromListing) {
     // One read: a short read of a regular file is its end, so a small file is measured by
     // reading it. (Were it ever cut short otherwise, the scan would only list one file less.)

@@ -44,6 +44,7 @@ struct TFile {
   int64_t Size = -1;    // bytes, once known for a file open for reading only
   // The file as it was opened (not measured for a file opened in a scan).
   FileIdentity Identity;
+  bool ThroughLink = false; // the name was a symbolic link
 };
 
 // Turbo Pascal's untyped files and directories on the host's file system. Names resolve

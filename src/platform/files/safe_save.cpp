@@ -177,7 +177,8 @@ private:
       if (int followErr = FollowLinks(sys_, name_, targetDir_, target_, st_, exists_))
         return FailGone(followErr);
       r_.path = target_.path;
-      r_.outsideDirectory = !SameDirectory();
+      r_.viaLink = true;
+      r_.outsideDirectory = !SameDirectory() && !Inside(target_.path, name_.path);
       if (target_.dir != name_.dir) CleanUp(target_.dir, false);
     }
     if (exists_ && !S_ISREG(st_.st_mode)) {
@@ -198,6 +199,14 @@ private:
     if (sys_.Fstat(dir, d) != 0) return true;
     const bool othersWrite = (d.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     return !othersWrite || link.st_uid == geteuid() || link.st_uid == d.st_uid;
+  }
+
+  // Whether the file at `path` lies in the directory of `name`, or below it.
+  bool Inside(const std::string& path, const std::string& name) {
+    const std::string dir = sys_.RealPath(DirectoryOf(name).c_str());
+    const std::string there = sys_.RealPath(DirectoryOf(path).c_str());
+    if (dir.empty() || there.empty()) return false;
+    return there == dir || there.rfind(dir == "/" ? dir : dir + "/", 0) == 0;
   }
 
   bool SameDirectory() {

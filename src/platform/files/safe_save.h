@@ -65,6 +65,7 @@ struct SaveResult {
   // bytes nor the new. `oldBytesAt` names where the old bytes are, when they are anywhere.
   bool damaged = false;
   std::string oldBytesAt;
+  bool viaLink = false;          // the name is a link, and `path` what it leads to
   bool outsideDirectory = false; // the file written is not in the directory of the name
 };
 
