@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files/failing_sys_calls.h"
+#include "platform/files/temporaries.h"
 #include "platform/headless/headless_host.h"
 #include "support/as_nobody.h"
 #include "support/cli_run.h"
@@ -307,6 +308,77 @@ TEST_F(SetCommand, ACurrentDirectoryThatIsGoneIsRefused) {
   struct stat st;
   EXPECT_NE(stat("/PIRATES0.SAV", &st), 0);
   EXPECT_NE(stat("/PIRATES0.BAK", &st), 0);
+}
+
+// A run killed after it gave the file its second name of ours: the next --set takes that name
+// away first, then sees the file as it is (one link, the same bytes), and saves the usual way.
+TEST_F(SetCommand, AfterAKilledRunTheNextSetSeesNoChange) {
+  const std::string left = dir.File(".PIRATES1.BAK.quartermaster-old.Killed0run");
+  ASSERT_EQ(link(file.c_str(), left.c_str()), 0);
+  const ino_t inode = [&] {
+    struct stat st;
+    stat(file.c_str(), &st);
+    return st.st_ino;
+  }();
+  const CliResult r = RunCli({"--set", file, "men=31"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_NE(st.st_ino, inode) << "replaced, not written in place";
+  EXPECT_EQ(dir.Read("PIRATES1.BAK"), original);
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"PIRATES1.BAK", "PIRATES1.SAV"}));
+}
+
+// --set killed at every call of its save, each way: what the next start's clean-up leaves
+// holds the bytes from before the save under a name in sight, and no temporary.
+TEST_F(SetCommand, KilledAtAnyCallTheOldBytesStayInSight) {
+  for (bool inPlace : {false, true}) {
+    auto run = [&](int n, int* count) {
+      dir.Write("PIRATES1.SAV", original);
+      std::filesystem::remove(dir.File("PIRATES1.BAK"));
+      std::filesystem::remove(dir.File("second name"));
+      if (inPlace) link(file.c_str(), dir.File("second name").c_str());
+      HeadlessHost host;
+      Platform p(host);
+      FailingSysCalls calls;
+      calls.Arm(0, 0);
+      p.UseSysCalls(calls);
+      SaveCommand set;
+      set.kind = SaveCommand::Set;
+      set.files = {file};
+      set.assignments = {"men=31"};
+      calls.Arm(n, EIO, FailingSysCalls::Fault::Stop);
+      const CliResult r = RunCommand(p, set);
+      if (count) *count = calls.Count();
+      return r;
+    };
+    int count = 0;
+    ASSERT_EQ(run(0, &count).code, 0);
+    const std::vector<uint8_t> saved = dir.Read("PIRATES1.SAV");
+    for (int n = 1; n <= count; ++n) {
+      SCOPED_TRACE(std::string(inPlace ? "in place" : "renamed") + ", killed at call " +
+                   std::to_string(n));
+      const CliResult r = run(n, nullptr);
+      // The next start: its first save, or its first scan, takes up what is left.
+      HostSysCalls host;
+      std::vector<DirEntry> entries;
+      const int fd = OpenDirectory(host, dir.Path());
+      ASSERT_TRUE(ListOpenDirectory(host, fd, entries));
+      Temporaries::RemoveStale(host, fd, entries);
+      close(fd);
+      const std::vector<uint8_t> now = dir.Read("PIRATES1.SAV");
+      EXPECT_TRUE(now == original || now == saved) << "whole";
+      const bool backedUp = dir.Exists("PIRATES1.BAK") && dir.Read("PIRATES1.BAK") == original;
+      EXPECT_TRUE(now == original || backedUp) << r.err;
+      if (r.code == 0) {
+        EXPECT_EQ(now, saved) << "exit 0 only when saved";
+      }
+      if (now != original) {
+        EXPECT_EQ(r.err.find("not saved"), std::string::npos) << "never over a changed file";
+      }
+      for (const std::string& name : dir.List()) EXPECT_NE(name[0], '.') << name;
+    }
+  }
 }
 
 } // namespace

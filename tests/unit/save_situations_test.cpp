@@ -14,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -494,6 +495,66 @@ TEST_F(SaveSituations, ABackupCopyIsNoWiderThanItsFile) {
   EXPECT_EQ(backup.st_gid, StatOf(save).st_gid) << "root gives the copy the file's group";
   EXPECT_EQ(backup.st_mode & 07777, 0640u);
   chmod(dir.Path().c_str(), 0755);
+}
+
+// The start of this boot's id, as our temporaries' names carry it.
+std::string BootStart() {
+  std::string id = ReadFile("/proc/sys/kernel/random/boot_id");
+  return id.size() >= 8 ? id.substr(0, 8) : "";
+}
+
+// Where the file system cannot lock, the process id and the boot in the name tell a dead
+// run's temporary from a live one.
+TEST_F(SaveSituations, WithoutLocksTheTemporariesOfDeadRunsAreStillRemoved) {
+  const std::string boot = BootStart();
+  if (boot.empty()) GTEST_SKIP() << "no boot id on this host";
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  const std::string me = std::to_string(getpid()), dead = std::to_string(child);
+  const std::string live = ".PIRATES1.SAV.quartermaster.Live000000-" + me + "-" + boot;
+  WriteFile(dir.File(live), "x");
+  WriteFile(dir.File(".PIRATES1.SAV.quartermaster.Dead000000-" + dead + "-" + boot), "x");
+  WriteFile(dir.File(".PIRATES1.SAV.quartermaster.Boot000000-" + me + "-00000000"), "x");
+  FailingSysCalls noLocks;
+  noLocks.Arm(1, ENOLCK, FailingSysCalls::Fault::Stop, "flock");
+  EXPECT_EQ(Save(dir.Path(), &noLocks), SaveTrouble::None);
+  EXPECT_EQ(dir.List(), (Names{live, "PIRATES1.BAK", "PIRATES1.SAV"}));
+}
+
+// Where our temporary's name would pass what a name may hold, a shorter one serves.
+TEST_F(SaveSituations, AFileWithTheLongestNameIsSaved) {
+  const std::string name = std::string(244, 'p') + ".SAV";
+  WriteFile(dir.File(name), Old);
+  HeadlessHost host;
+  Platform p(host);
+  p.ChDir(dir.Path());
+  const SaveResult r = p.Save(name, reinterpret_cast<const uint8_t*>(New.data()), New.size());
+  EXPECT_EQ(r.error, 0) << r.path;
+  EXPECT_EQ(r.way, SaveWay::Renamed);
+  EXPECT_EQ(ReadFile(dir.File(name)), New);
+  EXPECT_EQ(ReadFile(dir.File(std::string(244, 'p') + ".BAK")), Old);
+  EXPECT_EQ(dir.List().size(), 3u) << "nothing left behind";
+}
+
+// A file system without modes (FAT through FUSE) refuses fchmod: the file is written in
+// place, and the note says why in full words.
+TEST_F(SaveSituations, AFileSystemWithoutModesIsWrittenInPlace) {
+  for (int err : {ENOSYS, ENOTSUP, EPERM}) {
+    SCOPED_TRACE(std::strerror(err));
+    WriteFile(save, Old);
+    const ino_t inode = StatOf(save).st_ino;
+    FailingSysCalls noModes;
+    noModes.Arm(1, err, FailingSysCalls::Fault::Stop, "fchmod");
+    std::vector<std::string> lines;
+    EXPECT_EQ(Save(dir.Path(), &noModes, &lines), SaveTrouble::None);
+    EXPECT_EQ(ReadFile(save), New);
+    EXPECT_EQ(StatOf(save).st_ino, inode) << "in place";
+    EXPECT_EQ(lines,
+              Names{"Writing " + save + " in place: a new file there cannot take its mode (" +
+                    std::strerror(err) + ")"});
+  }
 }
 
 } // namespace

@@ -505,7 +505,12 @@ private:
       }
     }
     const int out = exchanged ? CameOut(temp) : 0;
-    if (out != 0) {
+    if (out != 0 && out != Moved) {
+      // What came out cannot be looked at: the save stands, and what it replaced becomes the
+      // backup, so that it stays in sight whatever it was.
+      r_.notes.push_back(Note("Cannot look at what the save replaced in", r_.path, out));
+      wantBackup_ = true;
+    } else if (out != 0) {
       if (sys_.RenameAt2(target_.dir, temp.c_str(), target_.dir, target_.leaf.c_str(),
                          RenameExchange) != 0) {
         // Ours stays in its place; what came out becomes the backup, so that it stays in
@@ -520,12 +525,12 @@ private:
           keep_.clear();
           keepFd_.Reset();
         }
-        return out == Moved ? Changed() : Fail(out, TroubleOf(out));
+        return Changed();
       }
       tempHoldsOld = false;
       DropKept();
       abandon();
-      return out == Moved ? Changed() : Fail(out, TroubleOf(out));
+      return Changed();
     }
     if (!placed) {
       // The closest a host without the exchange comes: the last look, then the rename.
