@@ -12,6 +12,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/quartermaster share/applications/quartermaster.desktop \
   share/icons/hicolor/32x32/apps/quartermaster.png \
   share/icons/hicolor/256x256/apps/quartermaster.png \
+  share/icons/hicolor/16x16/apps/quartermaster.png share/icons/hicolor/24x24/apps/quartermaster.png \
+  share/icons/hicolor/48x48/apps/quartermaster.png share/icons/hicolor/scalable/apps/quartermaster.svg \
   share/doc/quartermaster/README.md share/doc/quartermaster/docs/font.png \
   share/doc/quartermaster/copyright share/doc/quartermaster/changelog.gz \
   share/man/man6/quartermaster.6.gz share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml; do

@@ -35,6 +35,7 @@ deb=quartermaster_${version}_$(dpkg --print-architecture).deb
 dpkg-deb -c "$work/$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
 for f in /usr/games/quartermaster /usr/share/man/man6/quartermaster.6.gz \
   /usr/share/applications/quartermaster.desktop /usr/share/icons/hicolor/32x32/apps/quartermaster.png \
+  /usr/share/icons/hicolor/16x16/apps/quartermaster.png /usr/share/icons/hicolor/scalable/apps/quartermaster.svg \
   /usr/share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml \
   /usr/share/doc/quartermaster/README.md /usr/share/doc/quartermaster/copyright \
   /usr/share/doc/quartermaster/changelog.gz; do
