@@ -16,21 +16,27 @@ for f in bin/quartermaster share/applications/quartermaster.desktop \
   share/icons/hicolor/48x48/apps/quartermaster.png share/icons/hicolor/scalable/apps/quartermaster.svg \
   share/doc/quartermaster/README.md share/doc/quartermaster/docs/font.png \
   share/doc/quartermaster/copyright share/doc/quartermaster/changelog.gz \
-  share/man/man6/quartermaster.6.gz share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml; do
+  share/man/man6/quartermaster.6.gz share/man/man6/quartermaster-demo.6.gz share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/bin/quartermaster" ] || fail "the editor is not executable"
 [ -x "$prefix/libexec/quartermaster/quartermaster" ] || fail "the editor's window is not installed"
 "$prefix/bin/quartermaster" --version | grep -q '^presenting through ' ||
   fail "the installed editor does not start its window's program"
-# The commands on a saved game, from the installed program and without a display.
-"$build/make_demo" "$prefix/demo" >/dev/null
+# The demo, and the commands on a saved game, from the installed programs without a display.
+"$prefix/bin/quartermaster-demo" "$prefix/demo" >/dev/null || fail "quartermaster-demo failed"
 env -u DISPLAY "$prefix/bin/quartermaster" --show "$prefix/demo/PIRATES1.SAV" | grep -q '^PARTY$' ||
   fail "the installed editor does not show a saved game"
 entry=$prefix/share/applications/quartermaster.desktop
 grep -q '^Categories=Game;$' "$entry" || fail "the entry's categories: one main category"
 grep -q '^Exec=quartermaster --last-directory$' "$entry" ||
   fail "the entry does not start in the game directory used last"
+
+if command -v mandoc >/dev/null; then
+  said=$(mandoc -T lint -W warning "$prefix/share/man/man6/quartermaster-demo.6.gz" 2>&1) ||
+    fail "mandoc -T lint quartermaster-demo.6: $said"
+  [ -z "$said" ] || fail "mandoc -T lint quartermaster-demo.6: $said"
+fi
 
 command -v desktop-file-validate >/dev/null || { echo "skipped: no desktop-file-validate"; exit 77; }
 # No error, no warning and no hint.

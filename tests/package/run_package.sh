@@ -33,7 +33,8 @@ version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackCon
 deb=quartermaster_${version}_$(dpkg --print-architecture).deb
 [ -s "$work/$deb" ] || fail "no $deb: $(ls "$work")"
 dpkg-deb -c "$work/$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
-for f in /usr/games/quartermaster /usr/share/man/man6/quartermaster.6.gz \
+for f in /usr/games/quartermaster /usr/games/quartermaster-demo /usr/share/man/man6/quartermaster.6.gz \
+  /usr/share/man/man6/quartermaster-demo.6.gz \
   /usr/share/applications/quartermaster.desktop /usr/share/icons/hicolor/32x32/apps/quartermaster.png \
   /usr/share/icons/hicolor/16x16/apps/quartermaster.png /usr/share/icons/hicolor/scalable/apps/quartermaster.svg \
   /usr/share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml \
