@@ -116,7 +116,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         optionsEnd = true;
       } else if (a == "--show" || a == "--diff" || a == "--set") {
         if (!commandOption.empty() && commandOption != a)
-          return Refused("option '" + a + "' cannot go with '" + commandOption + "'");
+          return Refused("options '" + commandOption + "' and '" + a + "' cannot be used together");
         commandOption = a;
         c.command.kind = a == "--show"   ? SaveCommand::Show
                          : a == "--diff" ? SaveCommand::Diff
