@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a scratch prefix and checks what the desktop finds there: the menu
 # entry passes desktop-file-validate without a hint, the metadata of software centres
-# appstreamcli validate. Usage: run_install.sh BUILD-DIR
+# appstreamcli validate --pedantic. Usage: run_install.sh BUILD-DIR
 set -eu
 build=$1
 prefix=$(mktemp -d)
@@ -14,7 +14,7 @@ for f in bin/quartermaster share/applications/quartermaster.desktop \
   share/icons/hicolor/256x256/apps/quartermaster.png \
   share/icons/hicolor/16x16/apps/quartermaster.png share/icons/hicolor/24x24/apps/quartermaster.png \
   share/icons/hicolor/48x48/apps/quartermaster.png share/icons/hicolor/scalable/apps/quartermaster.svg \
-  share/doc/quartermaster/README.md share/doc/quartermaster/docs/font.png \
+  share/doc/quartermaster/README.md.gz share/doc/quartermaster/docs/font.png \
   share/doc/quartermaster/copyright share/doc/quartermaster/changelog.gz \
   share/man/man6/quartermaster.6.gz share/man/man6/quartermaster-demo.6.gz share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
@@ -44,6 +44,6 @@ said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $sai
 [ -z "$said" ] || fail "desktop-file-validate: $said"
 
 command -v appstreamcli >/dev/null || { echo "skipped: no appstreamcli"; exit 77; }
-said=$(appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml 2>&1) ||
+said=$(appstreamcli validate --pedantic --no-net "$prefix"/share/metainfo/*.metainfo.xml 2>&1) ||
   fail "appstreamcli validate: $said"
 echo "install passed"
