@@ -24,7 +24,7 @@
 #include "platform/files/temporaries.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/program.h"
 #include "store/save_fields.h"
 

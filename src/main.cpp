@@ -1,21 +1,19 @@
 // Quartermaster: the editor for the saved games of Pirates! Gold, run in the game directory.
 // This program answers the command line that needs no window itself (help, refusals, and
-// --show, --diff and --set on saved games) and starts the window's program, which links SDL,
-// for the rest. The libraries behind SDL take several milliseconds to load at every start,
-// several times what a command on a saved game takes.
+// --show, --diff and --set on saved games) on a host of the terminal's, and starts the window's
+// program, which links SDL, for the rest. The libraries behind SDL take several milliseconds
+// to load at every start, several times what a command on a saved game takes.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#include "platform/headless/headless_host.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
+#include "platform/terminal/terminal_host.h"
 #include "terminal_output.h"
 
 #ifndef QM_WINDOW_FROM_BIN
@@ -23,29 +21,6 @@
 #endif
 
 namespace {
-
-class ConsoleLauncher final : public Launcher {
-public:
-  // Never asked for: every command that opens the window runs the window's program. Should it
-  // be, the program ends as it does without a display.
-  Host& MakeHost(bool, int) override {
-    HeadlessOptions noDisplay;
-    noDisplay.openResult = -2;
-    noDisplay.interactiveTerm = false;
-    host_ = std::make_unique<HeadlessHost>(Script(), noDisplay);
-    return *host_;
-  }
-  void Out(std::string_view text) override { WriteNow(text, stdout); }
-  void Err(std::string_view text) override { WriteNow(text, stderr); }
-  std::string VersionDetails() override { return {}; }
-  int RunCommand(Platform& p, const SaveCommand& command, CommandOutput& output) override {
-    return RunSaveCommand(p, command, output);
-  }
-  bool ColourOut() override { return ColourTerminal(); }
-
-private:
-  std::unique_ptr<HeadlessHost> host_;
-};
 
 // The window's program: beside this one in the build tree, in libexec once installed.
 std::string WindowProgram() {
@@ -63,13 +38,19 @@ std::string WindowProgram() {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLine line = ParseCommandLine(args);
-  if (argc > 0 && (line.action == CommandLine::Run || line.action == CommandLine::Version)) {
+  if (argc > 0 && ForTheWindow(line)) {
     const std::string window = WindowProgram();
     execv(window.c_str(), argv);
     std::fprintf(stderr, "quartermaster: cannot start %s: %s\n", window.c_str(),
                  std::strerror(errno));
     return 1;
   }
-  ConsoleLauncher launcher;
-  return RunCommandLine(args, launcher);
+  // The file layer's notes (a backup not kept) reach standard error as they come.
+  TerminalHost host;
+  CommandOutput output;
+  output.colour = ColourTerminal();
+  const int code = RunTerminal(line, host, output);
+  WriteNow(output.out, stdout);
+  WriteNow(output.err, stderr);
+  return code;
 }

@@ -52,7 +52,7 @@ std::vector<std::string> Cuts(const TGameStore& s) {
 
 bool ReadGameFile(Platform& p, const std::string& name, GameFile& game, std::string& reason) {
   game.Name = name;
-  game.Store.Init(p, game.Input, {});
+  game.Store.Init(p);
   int64_t size = 0;
   switch (game.Store.ReadGame(name, &size)) {
   case TGameStore::ReadOutcome::Read: break;

@@ -6,12 +6,10 @@
 
 #include "platform/platform.h"
 #include "store/game_store.h"
-#include "widgets/screen_input.h"
 
 // A saved game read for the command line, through the same store and file layer as LOAD.
 struct GameFile {
   std::string Name; // as given on the command line
-  ScreenInput Input;
   TGameStore Store;
   // What a damaged save's counts point at past the end of the file, one line each.
   std::vector<std::string> Cuts;

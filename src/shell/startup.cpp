@@ -1,6 +1,6 @@
 #include "program.h"
 
-#include "widgets/pascal_string.h"
+#include "platform/pascal_string.h"
 #include "widgets/waits.h"
 
 namespace {
@@ -106,15 +106,7 @@ bool TProgram::StartUp() {
   CreateWidgets();
   AssignMax(TitleText, "QUARTERMASTER EDITOR", 20);
   AssignMax(DateText, "22 Dec 2026", 15);
-  StoreWidgets widgets{.CaptainPanel = &CaptainPanel,
-                       .SlotPanel = &SlotPanel,
-                       .WaitPanel = &WaitPanel,
-                       .TitlePanel = &TitlePanel,
-                       .DialogPanel = &DialogPanel,
-                       .YesButton = &YesButton,
-                       .NoButton = &NoButton,
-                       .DrawTitleBox = [this] { DrawTitleBox(); }};
-  Store.Init(P, Input, std::move(widgets));
+  Store.Init(P);
   P.watcher = &Title;
   P.InitEvents();
   Credits.Init(P, 0, 0, 5); // version 1.0

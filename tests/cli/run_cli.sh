@@ -41,6 +41,10 @@ expect 0 "demo/PIRATES1.SAV, 6697 bytes" out "$bin/quartermaster" --show demo/PI
 expect 0 "" out "$bin/quartermaster" --diff demo/PIRATES1.SAV demo/PIRATES1.SAV
 expect 0 "men: 120 → 130" out "$bin/quartermaster" --set demo/PIRATES1.SAV men=130
 expect 1 "men: 120 → 130" out "$bin/quartermaster" --diff demo/PIRATES1.BAK demo/PIRATES1.SAV
+# A backup that cannot be kept is said on standard error, as the window's program says it.
+mkdir demo/PIRATES0.BAK
+expect 0 "Cannot keep the backup $work/demo/PIRATES0.BAK: Is a directory" err \
+  "$bin/quartermaster" --set demo/PIRATES0.SAV men=40
 expect 0 "Usage: make_demo [--force] DIRECTORY" out "$bin/make_demo" --help
 expect 2 "make_demo: not a directory name: '-x'" err "$bin/make_demo" -x
 [ -e -x ] && fail "make_demo made a directory named -x"

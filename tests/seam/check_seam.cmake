@@ -2,7 +2,7 @@
 # emscripten and no host file, clock or process interface; the layer outside src/platform/sdl/
 # includes no SDL, and outside src/platform/web/ no emscripten.
 # Run as: cmake -DSOURCE_DIR=<repo>/src -P check_seam.cmake
-set(program_dirs shell widgets store record towns map log cli)
+set(program_dirs shell widgets store record towns map log fame cli)
 set(host_apis
   "#include[ \t]*[<\"]SDL" "SDL_[A-Za-z]+\\("
   "#include[ \t]*[<\"]emscripten" "EM_(JS|ASM|ASYNC_JS)" "emscripten_[a-z_]+[ \t]*\\("

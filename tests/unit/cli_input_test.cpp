@@ -140,7 +140,6 @@ TEST_F(CommandInput, IsRefusedWithOneLineAndChangesNothing) {
       EXPECT_EQ(err.size(), 1u) << what << "\n" << r.err;
     }
     EXPECT_EQ(!r.out.empty(), c.output) << what << "\n" << r.out;
-    EXPECT_FALSE(r.madeHost) << what;
     EXPECT_EQ(Snapshot(), before) << what;
   }
 }

@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/pascal_string.h"
 #include "support/graphics_session.h"
 #include "support/program_run.h"
 #include "support/saves.h"
-#include "widgets/pascal_string.h"
 
 namespace {
 

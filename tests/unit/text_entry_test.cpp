@@ -1,7 +1,7 @@
 // Typing a line of text with the PATH dialog's rules.
 #include <gtest/gtest.h>
 
-#include "store/path_dialog.h"
+#include "shell/path_dialog.h"
 #include "support/graphics_session.h"
 #include "widgets/text_entry.h"
 
