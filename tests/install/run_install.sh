@@ -16,12 +16,15 @@ for f in bin/quartermaster share/applications/quartermaster.desktop \
   share/icons/hicolor/48x48/apps/quartermaster.png share/icons/hicolor/scalable/apps/quartermaster.svg \
   share/doc/quartermaster/README.md.gz share/doc/quartermaster/docs/font.png \
   share/doc/quartermaster/copyright share/doc/quartermaster/changelog.gz \
-  share/man/man6/quartermaster.6.gz share/man/man6/quartermaster-demo.6.gz share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml; do
+  share/man/man6/quartermaster.6.gz share/man/man6/quartermaster-demo.6.gz \
+  share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml \
+  share/bash-completion/completions/quartermaster share/zsh/site-functions/_quartermaster \
+  share/fish/vendor_completions.d/quartermaster.fish; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/bin/quartermaster" ] || fail "the editor is not executable"
 [ -x "$prefix/libexec/quartermaster/quartermaster" ] || fail "the editor's window is not installed"
-"$prefix/bin/quartermaster" --version | grep -q '^presenting through ' ||
+"$prefix/bin/quartermaster" --window-info | grep -q '^presenting through ' ||
   fail "the installed editor does not start its window's program"
 # The demo, and the commands on a saved game, from the installed programs without a display.
 "$prefix/bin/quartermaster-demo" "$prefix/demo" >/dev/null || fail "quartermaster-demo failed"
