@@ -73,10 +73,7 @@ FuzzCase WithSave(const GameSpec& g) {
 // screens edit, or, with the top bit, among all.
 uint16_t FieldPick(const std::vector<uint8_t>& save, const std::string& name) {
   TGameStore store;
-  store.LoadedSize = static_cast<uint16_t>(std::min<size_t>(save.size(), ImageSize));
-  std::copy_n(save.begin(), store.LoadedSize, store.Image.begin());
-  store.Loaded = true;
-  store.LocateTables();
+  store.HoldLoaded(SaveImage::FromBytes(save));
   uint16_t editable = 0, all = 0;
   for (const SaveField& f : SaveFields(store)) {
     if (f.Name == name) return f.Edit == FieldEdit::Direct ? editable : 0x8000 | all;

@@ -275,12 +275,7 @@ bool Loadable(const Expected& e) {
 // A store holding `bytes` (as much of them as the image holds) as the loaded game.
 std::unique_ptr<TGameStore> StoreOf(const std::vector<uint8_t>& bytes) {
   auto store = std::make_unique<TGameStore>();
-  const size_t size = std::min<size_t>(bytes.size(), ImageSize);
-  store->LoadedSize = static_cast<uint16_t>(size);
-  std::copy_n(bytes.begin(), size, store->Image.begin());
-  store->Pristine = store->Image;
-  store->Loaded = true;
-  store->LocateTables();
+  store->HoldLoaded(SaveImage::FromBytes(bytes));
   return store;
 }
 

@@ -39,7 +39,7 @@ bool SameBytes(const TGameStore& a, const SaveField& fa, const TGameStore& b, co
 // The bits of each byte that a differing field or entry accounts for.
 class Covered {
 public:
-  explicit Covered(const TGameStore& s) : bits_(s.LoadedSize, 0) {}
+  explicit Covered(const TGameStore& s) : bits_(s.Image.Size(), 0) {}
   void Field(const SaveField& f) {
     for (int i = 0; i < f.Width; ++i) Bits(f.Offset + i, f.Width == 1 ? f.Mask : 0xFF);
   }
@@ -110,9 +110,9 @@ void CompareBytes(const TGameStore& old, const TGameStore& now, GameDiff& diff,
     run = {};
     open = false;
   };
-  for (int o = 0; o < old.LoadedSize; ++o) {
-    const int n = NewOffsetOf(o, old.LogCount, now.LogCount);
-    if (n < 0 || n >= now.LoadedSize) continue;
+  for (int o = 0; o < old.Image.Size(); ++o) {
+    const int n = NewOffsetOf(o, old.Image.LogCount(), now.Image.LogCount());
+    if (n < 0 || n >= now.Image.Size()) continue;
     const uint8_t differ = old.Byte(o) ^ now.Byte(n);
     if ((differ & ~(oldCover[o] | newCover[n])) == 0) continue;
     if (!open || o != lastOld + 1 || n != lastNew + 1) {
@@ -182,8 +182,8 @@ Json EntryJson(const std::optional<LogEntryText>& e) {
 
 GameDiff CompareGames(const TGameStore& old, const TGameStore& now) {
   GameDiff diff;
-  diff.OldLength = old.LoadedSize;
-  diff.NewLength = now.LoadedSize;
+  diff.OldLength = old.Image.Size();
+  diff.NewLength = now.Image.Size();
   const std::vector<SaveField> oldFields = SaveFields(old), newFields = SaveFields(now);
   const FieldNames names(now, newFields);
   Covered oldCover(old), newCover(now);

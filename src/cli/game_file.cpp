@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "game/save_layout.h"
 #include "store/save_fields.h"
-#include "store/save_layout.h"
 
 namespace {
 
@@ -31,17 +31,18 @@ std::string Count(int n, const char* one, const char* many) {
 std::vector<std::string> Cuts(const TGameStore& s) {
   std::vector<std::string> cuts;
   const int entries = LogEntriesInImage(s);
-  if (entries < s.LogCount)
-    cuts.push_back("the log's count, " + std::to_string(s.LogCount) +
+  if (entries < s.Image.LogCount())
+    cuts.push_back("the log's count, " + std::to_string(s.Image.LogCount()) +
                    ", runs past the end of the file: " + Count(entries, "entry", "entries") +
                    " shown");
-  if (TownCountOffset(s.LogCount) >= s.LoadedSize) {
+  if (TownCountOffset(s.Image.LogCount()) >= s.Image.Size()) {
     cuts.push_back("the town table lies past the end of the file: no towns shown");
   } else {
     const int towns = TownsInImage(s);
-    if (towns < s.TownCount + 1)
+    if (towns < s.Image.TownCount() + 1)
       cuts.push_back(
-          "the town count, " + std::to_string(s.TownCount) + ", runs past the end of the file: " +
+          "the town count, " + std::to_string(s.Image.TownCount()) +
+          ", runs past the end of the file: " +
           (towns == 0 ? std::string("no towns") : "towns 0 to " + std::to_string(towns - 1)) +
           " shown");
   }

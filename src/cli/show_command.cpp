@@ -33,10 +33,10 @@ void RecordText(TextOut& out, const GameFile& game) {
   const TGameStore& s = game.Store;
   const uint8_t nation = s.Byte(Field::Nationality);
   out.Plain("Captain:          ")
-      .Plain(ScreenText(ZeroEnded(s.Image.data(), Header::Captain, Header::CaptainLength)))
+      .Plain(ScreenText(ZeroEnded(s.Image.Data(), Header::Captain, Header::CaptainLength)))
       .Line();
   out.Plain("Description:      ")
-      .Plain(ScreenText(ZeroEnded(s.Image.data(), Header::Description, Header::DescriptionLength)))
+      .Plain(ScreenText(ZeroEnded(s.Image.Data(), Header::Description, Header::DescriptionLength)))
       .Line();
   out.Plain("Nation:           ").Coloured(NationColour(nation), NationName(nation)).Line();
   out.Plain("Era:              ").Plain(NumberText(EraYear(s.Era())) + "s").Line();
@@ -200,7 +200,7 @@ Json FieldJson(const TGameStore& store, const SaveField& field) {
 
 std::string ShowText(const GameFile& game, bool colour) {
   TextOut out(colour);
-  out.Heading(game.Name).Plain(", " + NumberText(game.Store.LoadedSize) + " bytes").Line().Line();
+  out.Heading(game.Name).Plain(", " + NumberText(game.Store.Image.Size()) + " bytes").Line().Line();
   RecordText(out, game);
   TownsText(out, game);
   LogText(out, game);
@@ -213,7 +213,7 @@ Json ShowJson(const GameFile& game) {
   Json doc;
   doc["format"] = JsonFormat;
   doc["file"] = game.Name;
-  doc["length"] = s.LoadedSize;
+  doc["length"] = s.Image.Size();
   doc["header"] = FieldList(s, fields, FieldGroup::Header);
   doc["record"] = FieldList(s, fields, FieldGroup::Record);
   doc["cargo"] = {

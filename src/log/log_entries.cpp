@@ -46,7 +46,7 @@ std::string LogDateText(uint16_t day) {
 int LogYear(uint8_t era, uint16_t day) { return era * 20 + day / 360 + 1560; }
 
 std::string LogTownName(const TGameStore& store, int n) {
-  if (n > store.TownCount) return "**" + NumberText(n) + "**";
+  if (n > store.Image.TownCount()) return "**" + NumberText(n) + "**";
   std::string name;
   for (int i = 0; i < TownField::NameLength; ++i) {
     const uint8_t c = TownByte(store, n, TownField::Name + i);

@@ -7,7 +7,7 @@
 #include "store/save_fields.h"
 
 // The captain's log of the save image: 8-byte entries from file offset 744, the count at
-// 742..743 (the store's LogCount; store/save_layout.h). One entry becomes a date text, an
+// 742..743 (the store's LogCount; game/save_layout.h). One entry becomes a date text, an
 // event sentence (possibly empty) and the sentence's colour. The log is only read, every byte
 // through the store's bounds-checked access.
 

@@ -82,7 +82,7 @@ void DrawCoast(Platform& p) {
 }
 
 bool MapTown(const TGameStore& store, int town) {
-  return town >= 0 && town <= store.TownCount - 2 && TownInImage(store, town);
+  return town >= 0 && town <= store.Image.TownCount() - 2 && TownInImage(store, town);
 }
 
 int MapX(const TGameStore& store, int town) {

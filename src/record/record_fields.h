@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "game/save_layout.h"
 #include "store/game_store.h"
-#include "store/save_layout.h"
 
 inline int16_t SignedWord(const TGameStore& s, int offset) {
   return static_cast<int16_t>(s.Word(offset));

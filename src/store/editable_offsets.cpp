@@ -5,7 +5,7 @@ OffsetSet EditableOffsets(const TGameStore& store, EditingScreen screen) {
   for (const SaveField& f : SaveFields(store)) {
     if (f.Edit == FieldEdit::None || f.Screen != screen) continue;
     for (int offset = f.WriteFrom; offset <= f.WriteTo; ++offset)
-      if (offset >= 0 && offset < store.LoadedSize) set.set(offset);
+      if (offset >= 0 && offset < store.Image.Size()) set.set(offset);
   }
   return set;
 }

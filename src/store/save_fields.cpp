@@ -16,7 +16,7 @@ public:
   // A number of `width` bytes at `offset`, for the caller to complete before the next field.
   SaveField& Number(std::string name, FieldRole role, FieldGroup group, int offset, int width = 1,
                     bool isSigned = false) {
-    const bool inside = offset >= 0 && offset + width <= store_.LoadedSize;
+    const bool inside = offset >= 0 && offset + width <= store_.Image.Size();
     SaveField& f = inside ? fields_.emplace_back() : (left_ = SaveField());
     f.Name = std::move(name);
     f.Role = role;
@@ -127,7 +127,7 @@ void TownFields(TableBuilder& t, const TGameStore& store) {
   t.Number("silver_train", FieldRole::SilverTrain, G, TownPointer::SilverTrain);
   t.Number("treasure_fleet", FieldRole::TreasureFleet, G, TownPointer::TreasureFleet);
   t.Number("marked_town", FieldRole::MarkedTown, G, TownPointer::Marked);
-  t.Number("town.count", FieldRole::TownCount, G, TownCountOffset(store.LogCount));
+  t.Number("town.count", FieldRole::TownCount, G, TownCountOffset(store.Image.LogCount()));
   const int towns = TownsInImage(store);
   for (int town = 0; town < towns; ++town) {
     const std::string name = "town." + std::to_string(town) + ".";
@@ -186,21 +186,22 @@ std::string_view NationKey(int nation) {
 bool TownInImage(const TGameStore& store, int town) {
   if (!store.IsLoaded() || town < 0) return false;
   const int64_t first = store.TownOffset(0) + int64_t{TownField::RecordSize} * town;
-  return first + TownField::Name + TownField::NameLength <= store.LoadedSize;
+  return first + TownField::Name + TownField::NameLength <= store.Image.Size();
 }
 
 int TownsInImage(const TGameStore& store) {
   if (!store.IsLoaded()) return 0;
   const int64_t room =
-      store.LoadedSize - store.TownOffset(0) - TownField::Name - TownField::NameLength;
+      store.Image.Size() - store.TownOffset(0) - TownField::Name - TownField::NameLength;
   const int64_t whole = room < 0 ? 0 : room / TownField::RecordSize + 1;
-  return static_cast<int>(std::min<int64_t>(store.TownCount + 1, whole));
+  return static_cast<int>(std::min<int64_t>(store.Image.TownCount() + 1, whole));
 }
 
 int LogEntriesInImage(const TGameStore& store) {
   if (!store.IsLoaded()) return 0;
-  const int whole = std::max(0, (store.LoadedSize - LogLayout::FirstEntry) / LogLayout::EntrySize);
-  return std::min<int>(store.LogCount, whole);
+  const int whole =
+      std::max(0, (store.Image.Size() - LogLayout::FirstEntry) / LogLayout::EntrySize);
+  return std::min<int>(store.Image.LogCount(), whole);
 }
 
 std::vector<SaveField> SaveFields(const TGameStore& store) {

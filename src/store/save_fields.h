@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/save_layout.h"
 #include "game_store.h"
-#include "save_layout.h"
 
 // Every field of a loaded game described once: a stable name, its place in the file, its
 // width and signedness and, for a field a screen edits, the range the screen keeps it to. The

@@ -1,7 +1,7 @@
 #include "game_store.h"
 
 #include "file_open.h"
-#include "save_layout.h"
+#include "game/save_layout.h"
 #include "widgets/pascal_string.h"
 
 namespace {

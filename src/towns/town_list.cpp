@@ -41,7 +41,7 @@ void LinesBelow(Platform& p, const TGameStore& store) {
 // At least 0, then at most TownCount - 22 (the upper clamp last). A table of fewer than 23
 // towns starts at 0.
 int16_t ClampTopRow(const TGameStore& store, int topRow) {
-  const int last = static_cast<int>(store.TownCount) - (TownList::Rows - 1);
+  const int last = static_cast<int>(store.Image.TownCount()) - (TownList::Rows - 1);
   int top = topRow < 0 ? 0 : topRow;
   if (top > last) top = last;
   // Fewer towns than rows: the list starts with town 0 and leaves the rest blank.
@@ -70,7 +70,7 @@ TownRowTexts TownRow(const TGameStore& store, int town) {
 }
 
 bool TownListed(const TGameStore& store, int town) {
-  return town >= 0 && town <= store.TownCount && TownInImage(store, town);
+  return town >= 0 && town <= store.Image.TownCount() && TownInImage(store, town);
 }
 
 void DrawTownList(Platform& p, const TGameStore& store, int16_t& topRow) {

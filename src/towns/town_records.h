@@ -6,7 +6,7 @@
 #include "store/game_store.h"
 #include "store/save_fields.h"
 
-// The town table behind the captain's log: 80-byte records (store/save_layout.h), read and
+// The town table behind the captain's log: 80-byte records (game/save_layout.h), read and
 // written one byte at a time through the store's bounds-checked image access, and only while
 // the record lies inside the loaded bytes (TownInImage).
 

@@ -40,7 +40,7 @@ TEST(LogEntries, DatesAndYears) {
 
 TEST(LogEntries, TownNamesSkipZerosAndMarkNumbersPastTheTable) {
   LoadedStore ls(BuildSave(LogTownsGame()));
-  ASSERT_EQ(ls.store.TownCount, 5);
+  ASSERT_EQ(ls.store.Image.TownCount(), 5);
   // The byte after a full name belongs to the record, not to the name.
   ls.store.SetByte(ls.store.TownOffset(3) + 79, 'X');
   EXPECT_EQ(LogTownName(ls.store, 0), "Puerto Alto");
@@ -184,7 +184,7 @@ TEST(LogEntries, EntriesByNumberAndTheCountThatCanBeShown) {
     }
     LoadedStore ls(b);
     if (c.size > 743) {
-      EXPECT_EQ(ls.store.LogCount, c.count);
+      EXPECT_EQ(ls.store.Image.LogCount(), c.count);
     }
     EXPECT_EQ(ShownLogCount(ls.store), c.shown);
   }

@@ -272,9 +272,9 @@ TEST(RecordRules, ChangeOnlyTheirFieldsWithinTheirBounds) {
     const uint64_t version = ls.session.host.Screen().Version();
     ClickRecord(ls.p(), s, c.cell.col, c.cell.row, c.step, c.cell.buttons);
     auto expected = before;
-    for (auto [offset, value] : c.changes) expected[offset] = static_cast<uint8_t>(value);
-    for (int i = 0; i < s.LoadedSize; ++i)
-      EXPECT_EQ(s.Image[i], expected[i]) << c.what << ": byte " << i;
+    for (auto [offset, value] : c.changes) expected.SetByte(offset, static_cast<uint8_t>(value));
+    for (int i = 0; i < s.Image.Size(); ++i)
+      EXPECT_EQ(s.Image.Byte(i), expected.Byte(i)) << c.what << ": byte " << i;
     EXPECT_TRUE(s.Modified) << c.what;
     if (c.changes.empty())
       EXPECT_EQ(ls.session.host.Screen().Version(), version) << c.what << ": nothing redrawn";
@@ -384,7 +384,7 @@ TEST(TownName, FifteenBytesAsTheyStandOrBlanksOutsideTheGame) {
   g.towns[1].name = "Port Royce";
   g.log.resize(3);
   LoadedStore ls(BuildSave(g));
-  EXPECT_EQ(ls.store.TownBase, 8 * 3 + 780);
+  EXPECT_EQ(ls.store.Image.TownBase(), 8 * 3 + 780);
   EXPECT_EQ(ls.store.TownName(1), std::string("Port Royce\0\0\0\0\0", 15));
   EXPECT_EQ(ls.store.TownName(200), std::string(15, ' '));
 }

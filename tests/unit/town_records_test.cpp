@@ -18,14 +18,14 @@ TEST(TownRecords, TableFollowsTheLog) {
     LoadedStore ls(BuildSave(g));
     SCOPED_TRACE(logCount);
     EXPECT_EQ(ls.store.TownOffset(0), logCount == 0 ? 780 : 804);
-    EXPECT_EQ(ls.store.TownCount, 2);
-    EXPECT_EQ(ls.store.Image[776 + 8 * logCount], 2);
+    EXPECT_EQ(ls.store.Image.TownCount(), 2);
+    EXPECT_EQ(ls.store.Image.Byte(776 + 8 * logCount), 2);
     EXPECT_EQ(TownByte(ls.store, 1, TownField::Forts), 3);
     EXPECT_EQ(TownGold(ls.store, 1), -2);
     EXPECT_EQ(TownWord(ls.store, 1, TownField::MapX), 0x1234);
     SetTownGold(ls.store, 1, 500);
-    EXPECT_EQ(ls.store.Image[ls.store.TownOffset(1) + 14], 500 & 0xFF);
-    EXPECT_EQ(ls.store.Image[ls.store.TownOffset(1) + 15], 500 >> 8);
+    EXPECT_EQ(ls.store.Image.Byte(ls.store.TownOffset(1) + 14), 500 & 0xFF);
+    EXPECT_EQ(ls.store.Image.Byte(ls.store.TownOffset(1) + 15), 500 >> 8);
   }
 }
 

@@ -117,8 +117,8 @@ TEST(TownsScreen, ShowsHeadingsRowsInTheirColoursAndTheLinesBelow) {
                    })
                    .Check([&] {
                      // Record 99 is named even above the town count; 100 and more are no town.
-                     run->program->Store.Image[97] = 100;
-                     run->program->Store.Image[96] = 99;
+                     run->program->Store.Image.SetByte(97, 100);
+                     run->program->Store.Image.SetByte(96, 99);
                    })
                    .Key(27)
                    .Key('T')
