@@ -41,7 +41,7 @@ int Show(Platform& p, const SaveCommand& c, CommandOutput& output) {
 int Diff(Platform& p, const SaveCommand& c, CommandOutput& output) {
   auto old = std::make_unique<GameFile>(), now = std::make_unique<GameFile>();
   if (!Read(p, c.files[0], *old, output) || !Read(p, c.files[1], *now, output)) return Trouble;
-  const GameDiff diff = CompareGames(old->Store, now->Store);
+  const GameDiff diff = CompareGames(old->Store.Image, now->Store.Image);
   output.out +=
       c.json ? Json(DiffJson(diff, c.files[0], c.files[1])) : DiffText(diff, output.colour);
   if (!old->Cuts.empty() || !now->Cuts.empty()) return Trouble;
@@ -73,7 +73,7 @@ int Set(Platform& p, const SaveCommand& c, CommandOutput& output) {
     Complain(output, name + ": not saved" + (trouble.empty() ? "" : ": " + trouble));
     return Trouble;
   }
-  output.out += DiffText(CompareGames(*before, game->Store), output.colour);
+  output.out += DiffText(CompareGames(before->Image, game->Store.Image), output.colour);
   return Done;
 }
 

@@ -1,12 +1,13 @@
 #include "show_command.h"
 
-#include "field_values.h"
-#include "log/log_entries.h"
-#include "record/name_tables.h"
-#include "record/record_fields.h"
+#include "game/field_values.h"
+#include "game/log_entries.h"
+#include "game/name_tables.h"
+#include "game/record_fields.h"
+#include "game/town_records.h"
+#include "screen_text.h"
 #include "text_out.h"
-#include "towns/town_list.h"
-#include "towns/town_records.h"
+#include "widgets/game_colours.h"
 
 namespace {
 
@@ -16,10 +17,9 @@ constexpr uint8_t Default = 0;
 constexpr int LabelWidth = 16;
 const char* const NationLabels[] = {"Spanish:", "English:", "French:", "Dutch:"};
 
-// The colour SetNationColor gives a nation; the terminal's own for the others.
+// The colour the screens give a nation; the terminal's own for the others.
 uint8_t NationColour(uint8_t nation) {
-  static constexpr uint8_t colours[] = {12, 15, 11, 14};
-  return nation < 4 ? colours[nation] : Default;
+  return NationColor(nation) >= 0 ? static_cast<uint8_t>(NationColor(nation)) : Default;
 }
 
 void Labelled(TextOut& out, std::string_view label, std::string_view value,
@@ -30,13 +30,13 @@ void Labelled(TextOut& out, std::string_view label, std::string_view value,
 void Box(TextOut& out, std::string_view heading) { out.Line().Heading(heading).Line(); }
 
 void RecordText(TextOut& out, const GameFile& game) {
-  const TGameStore& s = game.Store;
+  const SaveImage& s = game.Store.Image;
   const uint8_t nation = s.Byte(Field::Nationality);
   out.Plain("Captain:          ")
-      .Plain(ScreenText(ZeroEnded(s.Image.Data(), Header::Captain, Header::CaptainLength)))
+      .Plain(ScreenText(ZeroEnded(s.Data(), Header::Captain, Header::CaptainLength)))
       .Line();
   out.Plain("Description:      ")
-      .Plain(ScreenText(ZeroEnded(s.Image.Data(), Header::Description, Header::DescriptionLength)))
+      .Plain(ScreenText(ZeroEnded(s.Data(), Header::Description, Header::DescriptionLength)))
       .Line();
   out.Plain("Nation:           ").Coloured(NationColour(nation), NationName(nation)).Line();
   out.Plain("Era:              ").Plain(NumberText(EraYear(s.Era())) + "s").Line();
@@ -83,8 +83,8 @@ void RecordText(TextOut& out, const GameFile& game) {
     out.Plain("  NONE").Line();
   } else {
     Labelled(out, "Object:", MissionText(kind));
-    Labelled(out, "Origin:", TownLabel(s, s.Byte(Field::MissionOrigin)));
-    Labelled(out, "Target:", TownLabel(s, s.Byte(Field::MissionTarget)));
+    Labelled(out, "Origin:", TownLabelUtf8(s, s.Byte(Field::MissionOrigin)));
+    Labelled(out, "Target:", TownLabelUtf8(s, s.Byte(Field::MissionTarget)));
   }
 
   Box(out, "POLITICS");
@@ -106,7 +106,7 @@ void RecordText(TextOut& out, const GameFile& game) {
 }
 
 void TownsText(TextOut& out, const GameFile& game) {
-  const TGameStore& s = game.Store;
+  const SaveImage& s = game.Store.Image;
   Box(out, "TOWNS");
   out.Plain("  ")
       .Right("#", 3)
@@ -126,7 +126,7 @@ void TownsText(TextOut& out, const GameFile& game) {
     out.Plain("  ")
         .Right(NumberText(town), 3)
         .Plain("  ")
-        .Left(TownLabel(s, town), 17)
+        .Left(TownLabelUtf8(s, town), 17)
         .Left(ScreenText(row.Owner), 9, NationColour(TownByte(s, town, TownField::Owner)))
         .Right(row.Forts, 5)
         .Right(row.Troops, 8)
@@ -140,11 +140,12 @@ void TownsText(TextOut& out, const GameFile& game) {
   const uint8_t marked = MarkedTown(s);
   Labelled(out, "Treasure fleet:", ScreenText(TreasureFleetText(s)));
   Labelled(out, "Silver train:", ScreenText(SilverTrainText(s)));
-  Labelled(out, "Marked town:", TownInImage(s, marked) ? TownLabel(s, marked) : NumberText(marked));
+  Labelled(out,
+           "Marked town:", TownInImage(s, marked) ? TownLabelUtf8(s, marked) : NumberText(marked));
 }
 
 void LogText(TextOut& out, const GameFile& game) {
-  const TGameStore& s = game.Store;
+  const SaveImage& s = game.Store.Image;
   Box(out, "LOG");
   const int entries = LogEntriesInImage(s);
   if (entries == 0) out.Plain("  (no entries)").Line();
@@ -164,7 +165,7 @@ void LogText(TextOut& out, const GameFile& game) {
   }
 }
 
-Json FieldList(const TGameStore& store, const std::vector<SaveField>& fields, FieldGroup group,
+Json FieldList(const SaveImage& store, const std::vector<SaveField>& fields, FieldGroup group,
                int index = -1) {
   Json list = Json::array();
   for (const SaveField& f : fields) {
@@ -182,18 +183,18 @@ Json FieldList(const TGameStore& store, const std::vector<SaveField>& fields, Fi
 
 } // namespace
 
-Json FieldJson(const TGameStore& store, const SaveField& field) {
+Json FieldJson(const SaveImage& store, const SaveField& field) {
   const FieldValue v = ValueOf(store, field);
   Json j;
   j["name"] = field.Name;
   j["offset"] = field.Offset;
   if (v.IsText)
-    j["value"] = v.Text;
+    j["value"] = Utf8(v.Text);
   else if (v.Unused)
     j["value"] = nullptr;
   else
     j["value"] = v.Number;
-  if (!v.Word.empty()) j["word"] = v.Word;
+  if (!v.Word.empty()) j["word"] = Utf8(v.Word);
   j["editable"] = field.Edit == FieldEdit::Direct;
   return j;
 }
@@ -208,12 +209,12 @@ std::string ShowText(const GameFile& game, bool colour) {
 }
 
 Json ShowJson(const GameFile& game) {
-  const TGameStore& s = game.Store;
+  const SaveImage& s = game.Store.Image;
   const std::vector<SaveField> fields = SaveFields(s);
   Json doc;
   doc["format"] = JsonFormat;
   doc["file"] = game.Name;
-  doc["length"] = s.Image.Size();
+  doc["length"] = s.Size();
   doc["header"] = FieldList(s, fields, FieldGroup::Header);
   doc["record"] = FieldList(s, fields, FieldGroup::Record);
   doc["cargo"] = {
@@ -222,7 +223,7 @@ Json ShowJson(const GameFile& game) {
   Json towns = Json::array();
   for (int town = 0; town < TownsInImage(s); ++town)
     towns.push_back({{"town", town},
-                     {"name", TownLabel(s, town)},
+                     {"name", TownLabelUtf8(s, town)},
                      {"fields", FieldList(s, fields, FieldGroup::Towns, town)}});
   doc["towns"] = std::move(towns);
   doc["log_table"] = FieldList(s, fields, FieldGroup::Log);

@@ -1,9 +1,10 @@
 #include "alter_screen.h"
 
-#include "name_tables.h"
+#include "game/name_tables.h"
+#include "game/record_fields.h"
+#include "game/record_rules.h"
 #include "record_drawing.h"
-#include "record_fields.h"
-#include "record_rules.h"
+#include "widgets/text_place.h"
 #include "widgets/waits.h"
 
 namespace {
@@ -107,34 +108,34 @@ void ClickRecord(Platform& p, TGameStore& s, int col, int row, int step, uint8_t
   const Way way = left ? Way::Lower : Way::Raise;
   unsigned changed = Group::None;
   if (row == 8 && col >= 7 && col <= 18) {
-    changed = LevelRule(s, buttons == mbLeftButton ? Way::Lower : Way::Raise);
+    changed = LevelRule(s.Image, buttons == mbLeftButton ? Way::Lower : Way::Raise);
   } else if (left || right) {
     switch (row) {
-    case 17: changed = MenRule(s, way, step); break;
-    case 19: changed = CannonRule(s, way, step); break;
-    case 21: changed = PartyGoldRule(s, way); break;
-    case 23: changed = CargoRule(s, Field::Food, way, step); break;
-    case 25: changed = CargoRule(s, Field::Goods, way, step); break;
-    case 27: changed = CargoRule(s, Field::TradeGood, way, step); break;
-    case 36: changed = PersonalGoldRule(s, way); break;
-    case 38: changed = LandRule(s, way); break;
-    case 40: changed = SkillRule(s, way); break;
-    case 42: changed = WoundsRule(s, way); break;
+    case 17: changed = MenRule(s.Image, way, step); break;
+    case 19: changed = CannonRule(s.Image, way, step); break;
+    case 21: changed = PartyGoldRule(s.Image, way); break;
+    case 23: changed = CargoRule(s.Image, Field::Food, way, step); break;
+    case 25: changed = CargoRule(s.Image, Field::Goods, way, step); break;
+    case 27: changed = CargoRule(s.Image, Field::TradeGood, way, step); break;
+    case 36: changed = PersonalGoldRule(s.Image, way); break;
+    case 38: changed = LandRule(s.Image, way); break;
+    case 40: changed = SkillRule(s.Image, way); break;
+    case 42: changed = WoundsRule(s.Image, way); break;
     case 51:
     case 53:
     case 55:
-    case 57: changed = TitleRule(s, (row - 51) / 2, way); break;
+    case 57: changed = TitleRule(s.Image, (row - 51) / 2, way); break;
     }
   } else if (row >= 5 && row <= 26 && (row - 2) % 3 == 0) {
     const int slot = (row - 2) / 3;
     if (col == 36 || col == 53)
-      changed = ShipTypeRule(s, slot, col == 36 ? Way::Lower : Way::Raise);
+      changed = ShipTypeRule(s.Image, slot, col == 36 ? Way::Lower : Way::Raise);
     if (col == 59 || col == 76)
-      changed = ConditionRule(s, slot, col == 59 ? Way::Lower : Way::Raise);
+      changed = ConditionRule(s.Image, slot, col == 59 ? Way::Lower : Way::Raise);
   } else if (row >= 51 && row <= 57 && row % 2 == 1 && col >= 39 && col <= 51 &&
              (col - 39) % 4 == 0) {
     const int a = (row - 51) / 2, b = (col - 39) / 4;
-    if (a != b) changed = RelationRule(s, a, b);
+    if (a != b) changed = RelationRule(s.Image, a, b);
   }
   DrawGroups(p, s, changed);
   p.ShowMouse();

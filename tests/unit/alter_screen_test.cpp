@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "record/name_tables.h"
+#include "game/name_tables.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 

@@ -4,11 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "log/log_entries.h"
+#include "game/log_entries.h"
 #include "support/cli_run.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 #include "support/towns_view.h"
+#include "widgets/game_colours.h"
 
 namespace {
 

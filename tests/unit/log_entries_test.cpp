@@ -2,9 +2,10 @@
 // titles of the log's own tables, and every event's sentence and colour.
 #include <gtest/gtest.h>
 
-#include "log/log_entries.h"
+#include "game/log_entries.h"
 #include "support/loaded_store.h"
 #include "support/saves.h"
+#include "widgets/game_colours.h"
 
 namespace {
 
@@ -43,12 +44,12 @@ TEST(LogEntries, TownNamesSkipZerosAndMarkNumbersPastTheTable) {
   ASSERT_EQ(ls.store.Image.TownCount(), 5);
   // The byte after a full name belongs to the record, not to the name.
   ls.store.SetByte(ls.store.TownOffset(3) + 79, 'X');
-  EXPECT_EQ(LogTownName(ls.store, 0), "Puerto Alto");
-  EXPECT_EQ(LogTownName(ls.store, 2), "SanJuan");
-  EXPECT_EQ(LogTownName(ls.store, 3), "Port of Fifteen");
-  EXPECT_EQ(LogTownName(ls.store, 5), "Cay Solano") << "equal to the town count";
-  EXPECT_EQ(LogTownName(ls.store, 6), "**6**");
-  EXPECT_EQ(LogTownName(ls.store, 200), "**200**");
+  EXPECT_EQ(LogTownName(ls.store.Image, 0), "Puerto Alto");
+  EXPECT_EQ(LogTownName(ls.store.Image, 2), "SanJuan");
+  EXPECT_EQ(LogTownName(ls.store.Image, 3), "Port of Fifteen");
+  EXPECT_EQ(LogTownName(ls.store.Image, 5), "Cay Solano") << "equal to the town count";
+  EXPECT_EQ(LogTownName(ls.store.Image, 6), "**6**");
+  EXPECT_EQ(LogTownName(ls.store.Image, 200), "**200**");
 }
 
 TEST(LogEntries, ShipsAndTitlesFromTheirBytes) {
@@ -144,7 +145,7 @@ TEST(LogEntries, EverySentenceAndItsColour) {
   LoadedStore ls(BuildSave(LogTownsGame()));
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "event " << int(c.event) << ", param " << int(c.param));
-    EXPECT_EQ(LogSentence(ls.store, c.event, c.param), c.sentence);
+    EXPECT_EQ(LogSentence(ls.store.Image, c.event, c.param), c.sentence);
     EXPECT_EQ(LogSentenceColor(c.event), c.color);
   }
 }
@@ -157,8 +158,9 @@ TEST(LogEntries, EntriesByNumberAndTheCountThatCanBeShown) {
   std::vector<uint8_t> bytes = BuildSave(g);
   {
     LoadedStore ls(bytes);
-    EXPECT_EQ(ShownLogCount(ls.store), 2);
-    const LogEntry first = ReadLogEntry(ls.store, 1), second = ReadLogEntry(ls.store, 2);
+    EXPECT_EQ(ShownLogCount(ls.store.Image), 2);
+    const LogEntry first = ReadLogEntry(ls.store.Image, 1),
+                   second = ReadLogEntry(ls.store.Image, 2);
     EXPECT_EQ(first.Day, 300);
     EXPECT_EQ(first.Event, 4);
     EXPECT_EQ(first.Param, 23);
@@ -186,7 +188,7 @@ TEST(LogEntries, EntriesByNumberAndTheCountThatCanBeShown) {
     if (c.size > 743) {
       EXPECT_EQ(ls.store.Image.LogCount(), c.count);
     }
-    EXPECT_EQ(ShownLogCount(ls.store), c.shown);
+    EXPECT_EQ(ShownLogCount(ls.store.Image), c.shown);
   }
 }
 

@@ -2,9 +2,9 @@
 // texts, and records that lie outside the loaded bytes.
 #include <gtest/gtest.h>
 
+#include "game/town_records.h"
 #include "support/loaded_store.h"
 #include "support/saves.h"
-#include "towns/town_records.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ TEST(TownRecords, TableFollowsTheLog) {
     EXPECT_EQ(ls.store.TownOffset(0), logCount == 0 ? 780 : 804);
     EXPECT_EQ(ls.store.Image.TownCount(), 2);
     EXPECT_EQ(ls.store.Image.Byte(776 + 8 * logCount), 2);
-    EXPECT_EQ(TownByte(ls.store, 1, TownField::Forts), 3);
-    EXPECT_EQ(TownGold(ls.store, 1), -2);
-    EXPECT_EQ(TownWord(ls.store, 1, TownField::MapX), 0x1234);
-    SetTownGold(ls.store, 1, 500);
+    EXPECT_EQ(TownByte(ls.store.Image, 1, TownField::Forts), 3);
+    EXPECT_EQ(TownGold(ls.store.Image, 1), -2);
+    EXPECT_EQ(TownWord(ls.store.Image, 1, TownField::MapX), 0x1234);
+    SetTownGold(ls.store.Image, 1, 500);
     EXPECT_EQ(ls.store.Image.Byte(ls.store.TownOffset(1) + 14), 500 & 0xFF);
     EXPECT_EQ(ls.store.Image.Byte(ls.store.TownOffset(1) + 15), 500 >> 8);
   }
@@ -51,15 +51,15 @@ TEST(TownRecords, RecordsOutsideTheLoadedBytesReadZeroAndTakeNoWrites) {
   g.size = 780 + 80 + 78; // the last byte of record 1's name lies just past the end
   g.towns[0].forts = 2;
   LoadedStore ls(BuildSave(g));
-  EXPECT_TRUE(TownInImage(ls.store, 0));
-  EXPECT_FALSE(TownInImage(ls.store, 1));
-  EXPECT_FALSE(TownInImage(ls.store, -1));
-  EXPECT_EQ(TownByte(ls.store, 0, TownField::Forts), 2);
+  EXPECT_TRUE(TownInImage(ls.store.Image, 0));
+  EXPECT_FALSE(TownInImage(ls.store.Image, 1));
+  EXPECT_FALSE(TownInImage(ls.store.Image, -1));
+  EXPECT_EQ(TownByte(ls.store.Image, 0, TownField::Forts), 2);
   const auto before = ls.store.Image;
-  SetTownByte(ls.store, 1, TownField::Owner, 3);
-  SetTownGold(ls.store, 1, 7);
+  SetTownByte(ls.store.Image, 1, TownField::Owner, 3);
+  SetTownGold(ls.store.Image, 1, 7);
   EXPECT_EQ(ls.store.Image, before);
-  EXPECT_EQ(TownByte(ls.store, 1, TownField::Owner), 0);
+  EXPECT_EQ(TownByte(ls.store.Image, 1, TownField::Owner), 0);
   EXPECT_EQ(ls.store.TownName(1), std::string(15, ' '));
 }
 

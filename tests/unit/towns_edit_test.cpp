@@ -6,10 +6,10 @@
 #include <random>
 #include <set>
 
+#include "game/town_records.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 #include "support/towns_view.h"
-#include "towns/town_records.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ struct Edit {
 
 void SetField(TGameStore& store, int town, int field, int value) {
   if (field == TownField::Gold)
-    SetTownGold(store, town, static_cast<int16_t>(value));
+    SetTownGold(store.Image, town, static_cast<int16_t>(value));
   else
-    SetTownByte(store, town, field, static_cast<uint8_t>(value));
+    SetTownByte(store.Image, town, field, static_cast<uint8_t>(value));
 }
 
 TEST(TownsEditing, StepsStayInsideTheirBoundsAndRepaintOnlyTheirRow) {
@@ -127,7 +127,9 @@ TEST(TownsEditing, OnlyTheTwentyThreeRowsTakePresses) {
   GameDir dir;
   WriteSlot(dir, 0, TownsGame(30));
   ProgramRun* run = nullptr;
-  auto forts = [&](int town) { return TownByte(run->program->Store, town, TownField::Forts); };
+  auto forts = [&](int town) {
+    return TownByte(run->program->Store.Image, town, TownField::Forts);
+  };
   ProgramRun r(dir.Path(), Started()
                                .Key('0')
                                .Key('T')
@@ -264,7 +266,7 @@ TEST(TownsEditing, HostileTablesChangeOnlyTheFieldsOfListedTowns) {
        for (int i = 0; i < st.Image.Size(); ++i)
          if (st.Image.Byte(i) != bytes[i]) {
            EXPECT_TRUE(editable.count(i)) << "byte " << i;
-           EXPECT_TRUE(TownInImage(st, (i - st.TownOffset(0)) / 80)) << "byte " << i;
+           EXPECT_TRUE(TownInImage(st.Image, (i - st.TownOffset(0)) / 80)) << "byte " << i;
          }
        // Leave without the save question, which only some of the files raise.
        st.Modified = false;
@@ -296,7 +298,7 @@ TEST(TownsEditing, DemoGamesChangeOnlyTheFieldsOfListedTowns) {
        // The generator's tables: 41 to 61 towns, every one inside the file.
        EXPECT_GE(st.Image.TownCount(), 40);
        EXPECT_LE(st.Image.TownCount(), 60);
-       EXPECT_TRUE(TownInImage(st, st.Image.TownCount()));
+       EXPECT_TRUE(TownInImage(st.Image, st.Image.TownCount()));
        const std::set<int> editable = EditableOffsets(st);
        int changed = 0;
        for (int i = 0; i < st.Image.Size(); ++i)

@@ -2,10 +2,10 @@
 // scrolling by keys and buttons with their repaints and button animations.
 #include <gtest/gtest.h>
 
+#include "game/town_records.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 #include "support/towns_view.h"
-#include "towns/town_records.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/save_layout.h"
-#include "game_store.h"
+#include "save_image.h"
+#include "save_layout.h"
 
 // Every field of a loaded game described once: a stable name, its place in the file, its
 // width and signedness and, for a field a screen edits, the range the screen keeps it to. The
@@ -119,19 +119,19 @@ std::string_view NationKey(int nation);
 
 // True when every byte of record `town` that the program uses (0 to 78) lies inside the loaded
 // bytes. A record that does not is neither shown nor edited.
-bool TownInImage(const TGameStore& store, int town);
+bool TownInImage(const SaveImage& image, int town);
 // The towns that are shown and edited: 0 to this less one (towns 0 to TownCount, as far as
 // whole records lie inside the loaded bytes).
-int TownsInImage(const TGameStore& store);
+int TownsInImage(const SaveImage& image);
 // The log entries that are shown: LogCount, or, when a damaged count points past the loaded
 // bytes, the number of entries wholly inside them.
-int LogEntriesInImage(const TGameStore& store);
+int LogEntriesInImage(const SaveImage& image);
 
 // The fields of the loaded game, in file order within header, record, towns and log; only
 // fields wholly inside the loaded bytes. Empty when no game is loaded.
-std::vector<SaveField> SaveFields(const TGameStore& store);
+std::vector<SaveField> SaveFields(const SaveImage& image);
 
 // The value of a number field, read as its width, mask and signedness say.
-int64_t FieldNumber(const TGameStore& store, const SaveField& field);
+int64_t FieldNumber(const SaveImage& image, const SaveField& field);
 // The characters of a text field, as code page 437 bytes.
-std::string FieldText(const TGameStore& store, const SaveField& field);
+std::string FieldText(const SaveImage& image, const SaveField& field);

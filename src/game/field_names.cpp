@@ -47,12 +47,12 @@ bool SplitTown(std::string_view name, std::string_view& part, std::string_view& 
 
 } // namespace
 
-FieldNames::FieldNames(const TGameStore& store, const std::vector<SaveField>& fields)
+FieldNames::FieldNames(const SaveImage& image, const std::vector<SaveField>& fields)
     : fields_(fields) {
-  const int towns = TownsInImage(store);
+  const int towns = TownsInImage(image);
   std::map<std::string, int> uses;
   for (int town = 0; town < towns; ++town) {
-    allKeys_.push_back(KeyOf(TownLabel(store, town)));
+    allKeys_.push_back(KeyOf(TownLabel(image, town)));
     ++uses[allKeys_.back()];
   }
   for (const std::string& key : allKeys_) {

@@ -2,17 +2,15 @@
 
 #include <charconv>
 
-#include "platform/graphics/cp437.h"
-#include "record/name_tables.h"
-#include "record/record_fields.h"
-#include "towns/town_list.h"
-#include "towns/town_records.h"
+#include "name_tables.h"
+#include "record_fields.h"
+#include "town_records.h"
 
 namespace {
 
 // The words of a number, as the screens show it; empty where a screen shows the number itself
 // or a value the tables have no word for.
-std::string WordOf(const TGameStore& store, const SaveField& field, int64_t v) {
+std::string WordOf(const SaveImage& image, const SaveField& field, int64_t v) {
   const uint8_t byte = static_cast<uint8_t>(v);
   const auto in = [v](FieldRange r) { return v >= r.Low && v <= r.High; };
   switch (field.Role) {
@@ -23,14 +21,14 @@ std::string WordOf(const TGameStore& store, const SaveField& field, int64_t v) {
   case FieldRole::Relation: return std::string(1, RelationLetter(byte));
   case FieldRole::Nationality:
   case FieldRole::Owner: return NationName(byte);
-  case FieldRole::ShipType: return ShipTypeText(byte, store.Era());
+  case FieldRole::ShipType: return ShipTypeText(byte, image.Era());
   case FieldRole::ShipCondition: return ConditionText(static_cast<uint8_t>(byte << 4));
   case FieldRole::MissionKind: return byte == 0 ? "NONE" : MissionText(byte);
   case FieldRole::MissionOrigin:
   case FieldRole::MissionTarget:
-  case FieldRole::MarkedTown: return TownInImage(store, byte) ? TownLabel(store, byte) : "";
-  case FieldRole::SilverTrain: return ScreenText(SilverTrainText(store));
-  case FieldRole::TreasureFleet: return ScreenText(TreasureFleetText(store));
+  case FieldRole::MarkedTown: return TownInImage(image, byte) ? TownLabel(image, byte) : "";
+  case FieldRole::SilverTrain: return ShownText(SilverTrainText(image));
+  case FieldRole::TreasureFleet: return ShownText(TreasureFleetText(image));
   case FieldRole::Economy: return EconomyLongText(static_cast<int>(v));
   case FieldRole::Contact: return ContactText(static_cast<int>(v));
   default: return "";
@@ -39,9 +37,9 @@ std::string WordOf(const TGameStore& store, const SaveField& field, int64_t v) {
 
 } // namespace
 
-bool SlotUnused(const TGameStore& store, const SaveField& field) {
+bool SlotUnused(const SaveImage& image, const SaveField& field) {
   return (field.Role == FieldRole::ShipType || field.Role == FieldRole::ShipCondition) &&
-         field.Index > store.Byte(Field::ShipCount);
+         field.Index > image.Byte(Field::ShipCount);
 }
 
 std::string LowerAscii(std::string_view text) {
@@ -51,33 +49,33 @@ std::string LowerAscii(std::string_view text) {
   return lower;
 }
 
-std::string ScreenText(std::string bytes) {
+std::string ShownText(std::string bytes) {
   for (char& c : bytes)
     if (c == 0) c = ' ';
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
-  return Cp437ToUtf8(bytes);
+  return bytes;
 }
 
-std::string TownLabel(const TGameStore& store, int town) {
-  return ScreenText(store.TownName(static_cast<uint8_t>(town)));
+std::string TownLabel(const SaveImage& image, int town) {
+  return ShownText(image.TownName(static_cast<uint8_t>(town)));
 }
 
-FieldValue ValueOf(const TGameStore& store, const SaveField& field) {
+FieldValue ValueOf(const SaveImage& image, const SaveField& field) {
   FieldValue value;
   if (field.Kind != FieldKind::Number) {
     value.IsText = true;
-    value.Text = field.Role == FieldRole::TownName ? TownLabel(store, field.Index)
-                                                   : ScreenText(FieldText(store, field));
+    value.Text = field.Role == FieldRole::TownName ? TownLabel(image, field.Index)
+                                                   : ShownText(FieldText(image, field));
     return value;
   }
-  value.Number = FieldNumber(store, field);
-  if (SlotUnused(store, field)) {
+  value.Number = FieldNumber(image, field);
+  if (SlotUnused(image, field)) {
     value.Unused = true;
     value.Number = -1;
     if (field.Role == FieldRole::ShipType) value.Word = "None";
     return value;
   }
-  value.Word = WordOf(store, field, value.Number);
+  value.Word = WordOf(image, field, value.Number);
   return value;
 }
 
@@ -94,10 +92,10 @@ bool SameValue(const FieldValue& a, const FieldValue& b) {
   return a.Number == b.Number && a.Word == b.Word;
 }
 
-std::vector<FieldWord> WordsOf(const TGameStore& store, const SaveField& field) {
+std::vector<FieldWord> WordsOf(const SaveImage& image, const SaveField& field) {
   std::vector<FieldWord> words;
   const auto each = [&](FieldRange r) {
-    for (int64_t v = r.Low; v <= r.High; ++v) words.push_back({WordOf(store, field, v), v});
+    for (int64_t v = r.Low; v <= r.High; ++v) words.push_back({WordOf(image, field, v), v});
   };
   switch (field.Role) {
   case FieldRole::Level: each(Range::Level); break;
@@ -123,14 +121,14 @@ std::vector<FieldWord> WordsOf(const TGameStore& store, const SaveField& field) 
   return words;
 }
 
-std::optional<int64_t> ParseValue(const TGameStore& store, const SaveField& field,
+std::optional<int64_t> ParseValue(const SaveImage& image, const SaveField& field,
                                   std::string_view text) {
   int64_t number = 0;
   const char* end = text.data() + text.size();
   const auto [at, error] = std::from_chars(text.data(), end, number);
   if (!text.empty() && error == std::errc() && at == end) return number;
   const std::string wanted = LowerAscii(text);
-  for (const FieldWord& w : WordsOf(store, field))
+  for (const FieldWord& w : WordsOf(image, field))
     if (!w.Word.empty() && LowerAscii(w.Word) == wanted) return w.Value;
   return std::nullopt;
 }

@@ -9,14 +9,14 @@ constexpr std::string_view NationKeys[] = {"spain", "england", "france", "hollan
 // Fields in the order they are added; a field outside the loaded bytes is left out.
 class TableBuilder {
 public:
-  TableBuilder(const TGameStore& store, size_t expected) : store_(store) {
+  TableBuilder(const SaveImage& image, size_t expected) : image_(image) {
     fields_.reserve(expected);
   }
 
   // A number of `width` bytes at `offset`, for the caller to complete before the next field.
   SaveField& Number(std::string name, FieldRole role, FieldGroup group, int offset, int width = 1,
                     bool isSigned = false) {
-    const bool inside = offset >= 0 && offset + width <= store_.Image.Size();
+    const bool inside = offset >= 0 && offset + width <= image_.Size();
     SaveField& f = inside ? fields_.emplace_back() : (left_ = SaveField());
     f.Name = std::move(name);
     f.Role = role;
@@ -39,7 +39,7 @@ public:
   std::vector<SaveField> Take() { return std::move(fields_); }
 
 private:
-  const TGameStore& store_;
+  const SaveImage& image_;
   std::vector<SaveField> fields_;
   SaveField left_{}; // a field left out, completed all the same
 };
@@ -121,17 +121,17 @@ void RecordFields(TableBuilder& t) {
   t.Number("mission.target", FieldRole::MissionTarget, G, Field::MissionTarget);
 }
 
-void TownFields(TableBuilder& t, const TGameStore& store) {
+void TownFields(TableBuilder& t, const SaveImage& image) {
   constexpr FieldGroup G = FieldGroup::Towns;
   constexpr EditingScreen T = EditingScreen::Towns;
   t.Number("silver_train", FieldRole::SilverTrain, G, TownPointer::SilverTrain);
   t.Number("treasure_fleet", FieldRole::TreasureFleet, G, TownPointer::TreasureFleet);
   t.Number("marked_town", FieldRole::MarkedTown, G, TownPointer::Marked);
-  t.Number("town.count", FieldRole::TownCount, G, TownCountOffset(store.Image.LogCount()));
-  const int towns = TownsInImage(store);
+  t.Number("town.count", FieldRole::TownCount, G, TownCountOffset(image.LogCount()));
+  const int towns = TownsInImage(image);
   for (int town = 0; town < towns; ++town) {
     const std::string name = "town." + std::to_string(town) + ".";
-    const int at = store.TownOffset(town);
+    const int at = image.TownOffset(town);
     auto number = [&](const char* field, FieldRole role, int offset, int width = 1,
                       bool isSigned = false) -> SaveField& {
       SaveField& f = t.Number(name + field, role, G, at + offset, width, isSigned);
@@ -155,10 +155,10 @@ void TownFields(TableBuilder& t, const TGameStore& store) {
   }
 }
 
-void LogFields(TableBuilder& t, const TGameStore& store) {
+void LogFields(TableBuilder& t, const SaveImage& image) {
   constexpr FieldGroup G = FieldGroup::Log;
   t.Number("log.count", FieldRole::LogCount, G, LogLayout::Count, 2);
-  const int entries = LogEntriesInImage(store);
+  const int entries = LogEntriesInImage(image);
   for (int i = 1; i <= entries; ++i) {
     const std::string name = "log." + std::to_string(i) + ".";
     const int at = LogEntryOffset(i);
@@ -183,51 +183,49 @@ std::string_view NationKey(int nation) {
   return nation >= 0 && nation < 4 ? NationKeys[nation] : std::string_view();
 }
 
-bool TownInImage(const TGameStore& store, int town) {
-  if (!store.IsLoaded() || town < 0) return false;
-  const int64_t first = store.TownOffset(0) + int64_t{TownField::RecordSize} * town;
-  return first + TownField::Name + TownField::NameLength <= store.Image.Size();
+bool TownInImage(const SaveImage& image, int town) {
+  if (!!image.Empty() || town < 0) return false;
+  const int64_t first = image.TownOffset(0) + int64_t{TownField::RecordSize} * town;
+  return first + TownField::Name + TownField::NameLength <= image.Size();
 }
 
-int TownsInImage(const TGameStore& store) {
-  if (!store.IsLoaded()) return 0;
-  const int64_t room =
-      store.Image.Size() - store.TownOffset(0) - TownField::Name - TownField::NameLength;
+int TownsInImage(const SaveImage& image) {
+  if (!!image.Empty()) return 0;
+  const int64_t room = image.Size() - image.TownOffset(0) - TownField::Name - TownField::NameLength;
   const int64_t whole = room < 0 ? 0 : room / TownField::RecordSize + 1;
-  return static_cast<int>(std::min<int64_t>(store.Image.TownCount() + 1, whole));
+  return static_cast<int>(std::min<int64_t>(image.TownCount() + 1, whole));
 }
 
-int LogEntriesInImage(const TGameStore& store) {
-  if (!store.IsLoaded()) return 0;
-  const int whole =
-      std::max(0, (store.Image.Size() - LogLayout::FirstEntry) / LogLayout::EntrySize);
-  return std::min<int>(store.Image.LogCount(), whole);
+int LogEntriesInImage(const SaveImage& image) {
+  if (!!image.Empty()) return 0;
+  const int whole = std::max(0, (image.Size() - LogLayout::FirstEntry) / LogLayout::EntrySize);
+  return std::min<int>(image.LogCount(), whole);
 }
 
-std::vector<SaveField> SaveFields(const TGameStore& store) {
-  if (!store.IsLoaded()) return {};
-  TableBuilder t(store, 80 + 10 * static_cast<size_t>(TownsInImage(store)) +
-                            3 * static_cast<size_t>(LogEntriesInImage(store)));
+std::vector<SaveField> SaveFields(const SaveImage& image) {
+  if (!!image.Empty()) return {};
+  TableBuilder t(image, 80 + 10 * static_cast<size_t>(TownsInImage(image)) +
+                            3 * static_cast<size_t>(LogEntriesInImage(image)));
   HeaderFields(t);
   RecordFields(t);
-  TownFields(t, store);
-  LogFields(t, store);
+  TownFields(t, image);
+  LogFields(t, image);
   return t.Take();
 }
 
-int64_t FieldNumber(const TGameStore& store, const SaveField& field) {
+int64_t FieldNumber(const SaveImage& image, const SaveField& field) {
   uint32_t bits = 0;
-  for (int i = field.Width - 1; i >= 0; --i) bits = bits << 8 | store.Byte(field.Offset + i);
+  for (int i = field.Width - 1; i >= 0; --i) bits = bits << 8 | image.Byte(field.Offset + i);
   if (field.Width == 1 && field.Mask != 0xFF) return (bits & field.Mask) >> MaskShift(field.Mask);
   if (!field.Signed) return bits;
   const uint32_t sign = 1u << (8 * field.Width - 1);
   return static_cast<int64_t>(bits ^ sign) - static_cast<int64_t>(sign);
 }
 
-std::string FieldText(const TGameStore& store, const SaveField& field) {
+std::string FieldText(const SaveImage& image, const SaveField& field) {
   std::string text;
   for (int i = 0; i < field.Width; ++i) {
-    const uint8_t c = store.Byte(field.Offset + i);
+    const uint8_t c = image.Byte(field.Offset + i);
     if (c == 0 && field.Kind == FieldKind::ZeroEndedText) break;
     text += static_cast<char>(c);
   }
