@@ -15,10 +15,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr int LongestShownRun = 8;
 
-bool PerEntry(const SaveField& f) {
-  return f.Role == FieldRole::LogDay || f.Role == FieldRole::LogEvent ||
-         f.Role == FieldRole::LogParam;
-}
+bool PerEntry(const SaveField& f) { return f.Group == FieldGroup::Log && f.OfItem; }
 
 // The fields of a group that are compared one by one: the log's entries are compared whole.
 std::vector<const SaveField*> Compared(const std::vector<SaveField>& fields, FieldGroup group) {
@@ -164,12 +161,12 @@ Json ValueJson(const std::optional<FieldValue>& v) {
   if (!v) return nullptr;
   Json j;
   if (v->IsText)
-    j["value"] = v->Text;
+    j["value"] = Utf8(v->Text);
   else if (v->Unused)
     j["value"] = nullptr;
   else
     j["value"] = v->Number;
-  if (!v->Word.empty()) j["word"] = v->Word;
+  if (!v->Word.empty()) j["word"] = Utf8(v->Word);
   return j;
 }
 

@@ -1,31 +1,43 @@
 #include "screen_text.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 
-#include "game/field_values.h"
+#include "game/name_tables.h"
+#include "game/town_records.h"
 #include "platform/graphics/cp437.h"
 
 std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
 
+// Every character of the game by its UTF-8 form, the symbols of bytes 1..31 and 127 included.
 std::string Cp437(std::string_view utf8) {
+  static const std::map<std::string, char, std::less<>> bytes = [] {
+    std::map<std::string, char, std::less<>> table;
+    for (int b = 1; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      table.emplace(Cp437ToUtf8(std::string_view(&c, 1)), c);
+    }
+    return table;
+  }();
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
-    const uint8_t lead = static_cast<uint8_t>(utf8[i]);
-    const int length = lead < 0x80       ? 1
-                       : lead >> 5 == 6  ? 2
-                       : lead >> 4 == 14 ? 3
-                       : lead >> 3 == 30 ? 4
-                                         : 1;
-    uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    bool whole = i + length <= utf8.size();
-    for (int k = 1; whole && k < length; ++k) {
-      const uint8_t next = static_cast<uint8_t>(utf8[i + k]);
-      whole = next >> 6 == 2;
-      c = c << 6 | (next & 0x3F);
+    size_t length = 3;
+    for (; length > 0; --length) {
+      const auto it = i + length <= utf8.size() ? bytes.find(utf8.substr(i, length)) : bytes.end();
+      if (it != bytes.end()) {
+        out += it->second;
+        break;
+      }
     }
-    const int byte = whole ? Cp437Byte(c) : -1;
-    out += byte < 0 ? '?' : static_cast<char>(byte);
-    i += whole ? length : 1;
+    if (length == 0) {
+      // A character the game has not: one "?" for all its bytes.
+      out += '?';
+      ++i;
+      while (i < utf8.size() && (static_cast<uint8_t>(utf8[i]) & 0xC0) == 0x80) ++i;
+      continue;
+    }
+    i += length;
   }
   return out;
 }

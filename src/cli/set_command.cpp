@@ -10,7 +10,6 @@
 #include "game/name_tables.h"
 #include "game/record_fields.h"
 #include "game/record_rules.h"
-#include "game/town_rules.h"
 #include "screen_text.h"
 
 namespace {
@@ -27,59 +26,19 @@ struct Assignment {
 // One step of a field's edit rule: true when the value changed.
 using StepRule = std::function<bool(SaveImage&, Way)>;
 
-// The counters that move by the screen's step: the largest step the rule takes while it does
-// not pass the target, as a player would click, which reaches what steps of one reach.
-bool Counter(SaveImage& s, Way way, int64_t distance,
-             const std::function<unsigned(SaveImage&, Way, int)>& rule) {
-  for (int step : {100, 10, 1})
-    if (distance >= step && rule(s, way, step) != Group::None) return true;
-  return false;
-}
-
+// The counters move by the screen's step: the largest step the rule takes while it does not
+// pass the target, as a player would click, which reaches what steps of one reach. Any other
+// field moves a click at a time.
 StepRule RuleOf(const SaveField& f, int64_t target, const std::function<int64_t()>& value) {
-  const int i = f.Index;
-  auto counter = [target, value](std::function<unsigned(SaveImage&, Way, int)> rule) {
-    return
-        [=](SaveImage& s, Way way) { return Counter(s, way, std::llabs(target - value()), rule); };
+  if (!f.Step) return nullptr;
+  if (!f.Counter)
+    return [&f](SaveImage& s, Way way) { return f.Step(s, f, way, 1) != Group::None; };
+  return [&f, target, value](SaveImage& s, Way way) {
+    const int64_t distance = std::llabs(target - value());
+    for (int step : {100, 10, 1})
+      if (distance >= step && f.Step(s, f, way, step) != Group::None) return true;
+    return false;
   };
-  auto record = [](std::function<unsigned(SaveImage&, Way)> rule) {
-    return [=](SaveImage& s, Way way) { return rule(s, way) != Group::None; };
-  };
-  auto town = [i](int field, FieldRange range) {
-    return
-        [=](SaveImage& s, Way way) { return StepTownField(s, i, field, range, way == Way::Lower); };
-  };
-  switch (f.Role) {
-  case FieldRole::Level: return record(LevelRule);
-  case FieldRole::Title: return record([i](SaveImage& s, Way w) { return TitleRule(s, i, w); });
-  case FieldRole::Wounds: return record(WoundsRule);
-  case FieldRole::Skill: return record(SkillRule);
-  case FieldRole::Land: return record(LandRule);
-  case FieldRole::PersonalGold: return record(PersonalGoldRule);
-  case FieldRole::PartyGold: return record(PartyGoldRule);
-  case FieldRole::Men: return counter(MenRule);
-  case FieldRole::Cannon: return counter(CannonRule);
-  case FieldRole::Food:
-  case FieldRole::Goods:
-  case FieldRole::TradeGood: {
-    const int offset = f.Offset;
-    return counter(
-        [offset](SaveImage& s, Way w, int step) { return CargoRule(s, offset, w, step); });
-  }
-  case FieldRole::ShipType:
-    return record([i](SaveImage& s, Way w) { return ShipTypeRule(s, i, w); });
-  case FieldRole::ShipCondition:
-    return record([i](SaveImage& s, Way w) { return ConditionRule(s, i, w); });
-  case FieldRole::Owner: return town(TownField::Owner, Range::Owner);
-  case FieldRole::Forts: return town(TownField::Forts, Range::Forts);
-  case FieldRole::Troops: return town(TownField::Troops, Range::Troops);
-  case FieldRole::Citizens: return town(TownField::Citizens, Range::Citizens);
-  case FieldRole::Economy:
-    return [i](SaveImage& s, Way w) { return StepTownEconomy(s, i, w == Way::Lower); };
-  case FieldRole::TownGold:
-    return [i](SaveImage& s, Way w) { return StepTownGold(s, i, w == Way::Lower); };
-  default: return nullptr;
-  }
 }
 
 int64_t Current(const SaveImage& s, const SaveField& f) { return ValueOf(s, f).Number; }
@@ -87,25 +46,24 @@ int64_t Current(const SaveImage& s, const SaveField& f) { return ValueOf(s, f).N
 // Moves the field to `target` by its rule, one step at a time towards it; false when a step is
 // refused or would pass it.
 bool Reach(SaveImage& s, const SaveField& f, int64_t target) {
-  if (f.Role == FieldRole::Relation) {
+  if (f.Motion == FieldMotion::Cycle) {
     // Peace, allied, at war: a click cycles, so three clicks at most.
     for (int clicks = 0; clicks <= 3; ++clicks) {
       if (Current(s, f) == target) return true;
-      RelationRule(s, f.Index, f.Other);
+      f.Step(s, f, Way::Raise, 1);
     }
     return false;
   }
-  if (f.Role == FieldRole::ShipType) {
+  if (f.Motion == FieldMotion::ShipSlot) {
     const int slot = f.Index;
     if (target < 0) {
       // Lowered to a Pinnace and then off the end of the list.
       for (int n = 0; n < MostSteps && slot <= s.Byte(Field::ShipCount); ++n)
-        if (ShipTypeRule(s, slot, Way::Lower) == Group::None) return false;
+        if (f.Step(s, f, Way::Lower, 1) == Group::None) return false;
       return slot > s.Byte(Field::ShipCount);
     }
     // A ship is added as a Pinnace in the first empty slot, then raised.
-    if (slot > s.Byte(Field::ShipCount) && ShipTypeRule(s, slot, Way::Raise) == Group::None)
-      return false;
+    if (slot > s.Byte(Field::ShipCount) && f.Step(s, f, Way::Raise, 1) == Group::None) return false;
   }
   const StepRule step = RuleOf(f, target, [&] { return Current(s, f); });
   if (!step) return false;

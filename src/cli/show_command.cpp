@@ -1,5 +1,7 @@
 #include "show_command.h"
 
+#include <unordered_map>
+
 #include "game/field_values.h"
 #include "game/log_entries.h"
 #include "game/name_tables.h"
@@ -29,62 +31,85 @@ void Labelled(TextOut& out, std::string_view label, std::string_view value,
 
 void Box(TextOut& out, std::string_view heading) { out.Line().Heading(heading).Line(); }
 
-void RecordText(TextOut& out, const GameFile& game) {
-  const SaveImage& s = game.Store.Image;
-  const uint8_t nation = s.Byte(Field::Nationality);
-  out.Plain("Captain:          ")
-      .Plain(ScreenText(ZeroEnded(s.Data(), Header::Captain, Header::CaptainLength)))
+// The fields of a game by name, shown as the screens show them.
+class ShownFields {
+public:
+  ShownFields(const SaveImage& s, const std::vector<SaveField>& fields) : s_(s) {
+    for (const SaveField& f : fields) byName_.emplace(f.Name, &f);
+  }
+  const SaveField* Field(const std::string& name) const {
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+  }
+  // In UTF-8; empty for a field the game lacks.
+  std::string operator()(const std::string& name) const {
+    const SaveField* f = Field(name);
+    return f ? Utf8(::Shown(s_, *f)) : std::string();
+  }
+  std::string Brief(const std::string& name) const {
+    const SaveField* f = Field(name);
+    return f ? Utf8(ShownBrief(s_, *f)) : std::string();
+  }
+  int64_t Number(const std::string& name) const {
+    const SaveField* f = Field(name);
+    return f ? FieldNumber(s_, *f) : 0;
+  }
+
+private:
+  const SaveImage& s_;
+  std::unordered_map<std::string_view, const SaveField*> byName_;
+};
+
+void RecordText(TextOut& out, const SaveImage& s, const ShownFields& shown) {
+  out.Plain("Captain:          ").Plain(shown("captain")).Line();
+  out.Plain("Description:      ").Plain(shown("description")).Line();
+  out.Plain("Nation:           ")
+      .Coloured(NationColour(static_cast<uint8_t>(shown.Number("nation"))), shown("nation"))
       .Line();
-  out.Plain("Description:      ")
-      .Plain(ScreenText(ZeroEnded(s.Data(), Header::Description, Header::DescriptionLength)))
-      .Line();
-  out.Plain("Nation:           ").Coloured(NationColour(nation), NationName(nation)).Line();
-  out.Plain("Era:              ").Plain(NumberText(EraYear(s.Era())) + "s").Line();
-  out.Plain("Level:            ").Plain(LevelText(s.Byte(Field::Level))).Line();
+  out.Plain("Era:              ").Plain(shown("era")).Line();
+  out.Plain("Level:            ").Plain(shown("level")).Line();
 
   Box(out, "PARTY");
-  Labelled(out, "Men:", NumberText(SignedWord(s, Field::Men)));
-  Labelled(out, "Cannon:", NumberText(s.Byte(Field::Cannon)));
-  Labelled(out, "Gold:", NumberText(Triple(s, Field::PartyGold)));
-  Labelled(out, "Food:", NumberText(SignedWord(s, Field::Food)));
-  Labelled(out, "Goods:", NumberText(SignedWord(s, Field::Goods)));
-  Labelled(out, TradeGoodLabel(s.Era()), NumberText(SignedWord(s, Field::TradeGood)));
+  Labelled(out, "Men:", shown("men"));
+  Labelled(out, "Cannon:", shown("cannon"));
+  Labelled(out, "Gold:", shown("gold"));
+  Labelled(out, "Food:", shown("food"));
+  Labelled(out, "Goods:", shown("goods"));
+  Labelled(out, TradeGoodLabel(s.Era()), shown("trade_good"));
 
   Box(out, "PERSONAL");
-  Labelled(out, "Gold:", NumberText(Triple(s, Field::PersonalGold)));
-  Labelled(out, "Land:", NumberText(s.Byte(Field::Land) * 50));
-  Labelled(out, "Skill:", SkillText(s.Byte(Field::Skill)));
-  Labelled(out, "Wounds:", NumberText(s.Byte(Field::Wounds)));
+  Labelled(out, "Gold:", shown("personal_gold"));
+  Labelled(out, "Land:", shown("land"));
+  Labelled(out, "Skill:", shown("skill"));
+  Labelled(out, "Wounds:", shown("wounds"));
 
   Box(out, "TITLES");
-  for (int n = 0; n < 4; ++n) Labelled(out, NationLabels[n], TitleRank(s.Byte(Field::Titles + n)));
+  for (int n = 0; n < 4; ++n)
+    Labelled(out, NationLabels[n], shown("title." + std::string(NationKey(n))));
 
   Box(out, "SHIPS");
-  const int count = s.Byte(Field::ShipCount);
   for (int slot = 1; slot <= Field::Slots; ++slot) {
+    const std::string ship = "ship." + std::to_string(slot);
     out.Plain("  ").Left(NumberText(slot), 4);
-    if (slot > count) {
+    if (SlotUnused(s, *shown.Field(ship + ".type"))) {
       out.Plain("None").Line();
       continue;
     }
-    out.Left(ShipTypeText(ShipByte(s, slot), s.Era()), 14)
-        .Plain(ConditionText(ShipByte(s, slot)))
-        .Line();
+    out.Left(shown(ship + ".type"), 14).Plain(shown(ship + ".condition")).Line();
   }
 
   Box(out, "CARGO SPACE");
-  Labelled(out, "Total:", NumberText(s.Byte(Field::Capacity)) + "0");
+  Labelled(out, "Total:", shown("capacity"));
   Labelled(out, "In use:", NumberText(CargoInUse(s)));
   Labelled(out, "Empty:", NumberText(FreeCargo(s)));
 
   Box(out, "MISSION");
-  const uint8_t kind = s.Byte(Field::MissionKind);
-  if (kind == 0) {
-    out.Plain("  NONE").Line();
+  if (shown.Number("mission.kind") == 0) {
+    out.Plain("  ").Plain(shown("mission.kind")).Line();
   } else {
-    Labelled(out, "Object:", MissionText(kind));
-    Labelled(out, "Origin:", TownLabelUtf8(s, s.Byte(Field::MissionOrigin)));
-    Labelled(out, "Target:", TownLabelUtf8(s, s.Byte(Field::MissionTarget)));
+    Labelled(out, "Object:", shown("mission.kind"));
+    Labelled(out, "Origin:", shown("mission.origin"));
+    Labelled(out, "Target:", shown("mission.target"));
   }
 
   Box(out, "POLITICS");
@@ -94,19 +119,19 @@ void RecordText(TextOut& out, const GameFile& game) {
     // A nation's cell towards itself is blank, and nothing follows the last letter.
     const int last = a == 3 ? 2 : 3;
     for (int b = 0; b <= last; ++b) {
-      const uint8_t relation = Relation(s, a, b);
+      const std::string relation =
+          "relation." + std::string(NationKey(a)) + "." + std::string(NationKey(b));
       if (a == b)
         out.Plain(" ");
       else
-        out.Coloured(RelationColor(relation), std::string(1, RelationLetter(relation)));
+        out.Coloured(RelationColor(static_cast<uint8_t>(shown.Number(relation))), shown(relation));
       if (b < last) out.Plain("    ");
     }
     out.Line();
   }
 }
 
-void TownsText(TextOut& out, const GameFile& game) {
-  const SaveImage& s = game.Store.Image;
+void TownsText(TextOut& out, const SaveImage& s, const ShownFields& shown) {
   Box(out, "TOWNS");
   out.Plain("  ")
       .Right("#", 3)
@@ -122,26 +147,24 @@ void TownsText(TextOut& out, const GameFile& game) {
       .Line();
   const int towns = TownsInImage(s);
   for (int town = 0; town < towns; ++town) {
-    const TownRowTexts row = TownRow(s, town);
+    const std::string t = "town." + std::to_string(town) + ".";
     out.Plain("  ")
         .Right(NumberText(town), 3)
         .Plain("  ")
-        .Left(TownLabelUtf8(s, town), 17)
-        .Left(ScreenText(row.Owner), 9, NationColour(TownByte(s, town, TownField::Owner)))
-        .Right(row.Forts, 5)
-        .Right(row.Troops, 8)
-        .Right(row.Citizens, 10)
+        .Left(shown(t + "name"), 17)
+        .Left(shown(t + "owner"), 9, NationColour(static_cast<uint8_t>(shown.Number(t + "owner"))))
+        .Right(shown(t + "forts"), 5)
+        .Right(shown(t + "troops"), 8)
+        .Right(shown(t + "citizens"), 10)
         .Plain("  ")
-        .Left(row.Economy, 9)
-        .Right(row.Gold, 9)
+        .Left(shown.Brief(t + "economy"), 9)
+        .Right(shown(t + "gold"), 9)
         .Line();
   }
   out.Line();
-  const uint8_t marked = MarkedTown(s);
-  Labelled(out, "Treasure fleet:", ScreenText(TreasureFleetText(s)));
-  Labelled(out, "Silver train:", ScreenText(SilverTrainText(s)));
-  Labelled(out,
-           "Marked town:", TownInImage(s, marked) ? TownLabelUtf8(s, marked) : NumberText(marked));
+  Labelled(out, "Treasure fleet:", shown("treasure_fleet"));
+  Labelled(out, "Silver train:", shown("silver_train"));
+  Labelled(out, "Marked town:", shown("marked_town"));
 }
 
 void LogText(TextOut& out, const GameFile& game) {
@@ -171,10 +194,7 @@ Json FieldList(const SaveImage& store, const std::vector<SaveField>& fields, Fie
   for (const SaveField& f : fields) {
     if (f.Group != group) continue;
     if (group == FieldGroup::Towns || group == FieldGroup::Log) {
-      const bool perItem = f.Role != FieldRole::SilverTrain && f.Role != FieldRole::TreasureFleet &&
-                           f.Role != FieldRole::MarkedTown && f.Role != FieldRole::TownCount &&
-                           f.Role != FieldRole::LogCount;
-      if (perItem != (index >= 0) || (perItem && f.Index != index)) continue;
+      if (f.OfItem != (index >= 0) || (f.OfItem && f.Index != index)) continue;
     }
     list.push_back(FieldJson(store, f));
   }
@@ -202,8 +222,11 @@ Json FieldJson(const SaveImage& store, const SaveField& field) {
 std::string ShowText(const GameFile& game, bool colour) {
   TextOut out(colour);
   out.Heading(game.Name).Plain(", " + NumberText(game.Store.Image.Size()) + " bytes").Line().Line();
-  RecordText(out, game);
-  TownsText(out, game);
+  const SaveImage& s = game.Store.Image;
+  const std::vector<SaveField> fields = SaveFields(s);
+  const ShownFields shown(s, fields);
+  RecordText(out, s, shown);
+  TownsText(out, s, shown);
   LogText(out, game);
   return out.Text();
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "field_values.h"
+#include "town_records.h"
 
 namespace {
 
@@ -68,9 +69,7 @@ const std::string& FieldNames::TownKey(int town) const {
 }
 
 std::string FieldNames::Display(const SaveField& field) const {
-  if (field.Group != FieldGroup::Towns || field.Name.rfind("town.", 0) != 0 ||
-      field.Role == FieldRole::TownCount)
-    return field.Name;
+  if (field.Group != FieldGroup::Towns || !field.OfItem) return field.Name;
   const std::string& key = TownKey(field.Index);
   if (key.empty()) return field.Name;
   return "town." + key + field.Name.substr(field.Name.rfind('.'));

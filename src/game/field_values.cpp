@@ -3,43 +3,10 @@
 #include <charconv>
 
 #include "name_tables.h"
-#include "record_fields.h"
-#include "town_records.h"
-
-namespace {
-
-// The words of a number, as the screens show it; empty where a screen shows the number itself
-// or a value the tables have no word for.
-std::string WordOf(const SaveImage& image, const SaveField& field, int64_t v) {
-  const uint8_t byte = static_cast<uint8_t>(v);
-  const auto in = [v](FieldRange r) { return v >= r.Low && v <= r.High; };
-  switch (field.Role) {
-  case FieldRole::Level: return in(Range::Level) ? LevelText(byte) : "";
-  case FieldRole::Title: return in(Range::Title) ? TitleRank(byte) : "";
-  case FieldRole::Skill: return in(Range::Skill) ? SkillText(byte) : "";
-  case FieldRole::Era: return NumberText(EraYear(byte)) + "s";
-  case FieldRole::Relation: return std::string(1, RelationLetter(byte));
-  case FieldRole::Nationality:
-  case FieldRole::Owner: return NationName(byte);
-  case FieldRole::ShipType: return ShipTypeText(byte, image.Era());
-  case FieldRole::ShipCondition: return ConditionText(static_cast<uint8_t>(byte << 4));
-  case FieldRole::MissionKind: return byte == 0 ? "NONE" : MissionText(byte);
-  case FieldRole::MissionOrigin:
-  case FieldRole::MissionTarget:
-  case FieldRole::MarkedTown: return TownInImage(image, byte) ? TownLabel(image, byte) : "";
-  case FieldRole::SilverTrain: return ShownText(SilverTrainText(image));
-  case FieldRole::TreasureFleet: return ShownText(TreasureFleetText(image));
-  case FieldRole::Economy: return EconomyLongText(static_cast<int>(v));
-  case FieldRole::Contact: return ContactText(static_cast<int>(v));
-  default: return "";
-  }
-}
-
-} // namespace
+#include "save_layout.h"
 
 bool SlotUnused(const SaveImage& image, const SaveField& field) {
-  return (field.Role == FieldRole::ShipType || field.Role == FieldRole::ShipCondition) &&
-         field.Index > image.Byte(Field::ShipCount);
+  return field.InShipSlot && field.Index > image.Byte(Field::ShipCount);
 }
 
 std::string LowerAscii(std::string_view text) {
@@ -49,33 +16,21 @@ std::string LowerAscii(std::string_view text) {
   return lower;
 }
 
-std::string ShownText(std::string bytes) {
-  for (char& c : bytes)
-    if (c == 0) c = ' ';
-  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
-  return bytes;
-}
-
-std::string TownLabel(const SaveImage& image, int town) {
-  return ShownText(image.TownName(static_cast<uint8_t>(town)));
-}
-
 FieldValue ValueOf(const SaveImage& image, const SaveField& field) {
   FieldValue value;
   if (field.Kind != FieldKind::Number) {
     value.IsText = true;
-    value.Text = field.Role == FieldRole::TownName ? TownLabel(image, field.Index)
-                                                   : ShownText(FieldText(image, field));
+    value.Text = ShownText(FieldText(image, field));
     return value;
   }
   value.Number = FieldNumber(image, field);
   if (SlotUnused(image, field)) {
     value.Unused = true;
     value.Number = -1;
-    if (field.Role == FieldRole::ShipType) value.Word = "None";
+    if (field.Motion == FieldMotion::ShipSlot) value.Word = "None";
     return value;
   }
-  value.Word = WordOf(image, field, value.Number);
+  if (field.Word) value.Word = field.Word(image, field, value.Number);
   return value;
 }
 
@@ -93,32 +48,25 @@ bool SameValue(const FieldValue& a, const FieldValue& b) {
 }
 
 std::vector<FieldWord> WordsOf(const SaveImage& image, const SaveField& field) {
-  std::vector<FieldWord> words;
-  const auto each = [&](FieldRange r) {
-    for (int64_t v = r.Low; v <= r.High; ++v) words.push_back({WordOf(image, field, v), v});
-  };
-  switch (field.Role) {
-  case FieldRole::Level: each(Range::Level); break;
-  case FieldRole::Title: each(Range::Title); break;
-  case FieldRole::Skill: each(Range::Skill); break;
-  case FieldRole::Owner: each(Range::Owner); break;
-  case FieldRole::ShipType:
-    each(Range::ShipType);
-    words.push_back({"None", -1});
-    break;
-  case FieldRole::ShipCondition: each(Range::ShipCondition); break;
-  case FieldRole::Economy:
-    each(Range::Economy);
-    // The towns list's short texts too.
-    for (int level = Range::Economy.Low; level <= Range::Economy.High; ++level)
-      words.push_back({EconomyShortText(level), level});
-    break;
-  case FieldRole::Relation:
-    words = {{"P", 0}, {"A", 1}, {"W", 255}, {"peace", 0}, {"allied", 1}, {"war", 255}};
-    break;
-  default: break;
-  }
-  return words;
+  return field.Words ? field.Words(image, field) : std::vector<FieldWord>();
+}
+
+std::string ShownNumber(const SaveField& field, int64_t value) {
+  if (*field.Form.Suffix) return NumberText(static_cast<long>(value)) + field.Form.Suffix;
+  return NumberText(static_cast<long>(value * field.Form.Scale));
+}
+
+std::string Shown(const SaveImage& image, const SaveField& field) {
+  const FieldValue value = ValueOf(image, field);
+  if (field.Written && !value.IsText && !value.Unused)
+    return field.Written(image, field, value.Number);
+  if (value.IsText || !value.Word.empty()) return value.IsText ? value.Text : value.Word;
+  return ShownNumber(field, value.Number);
+}
+
+std::string ShownBrief(const SaveImage& image, const SaveField& field) {
+  if (!field.Brief) return Shown(image, field);
+  return field.Brief(image, field, FieldNumber(image, field));
 }
 
 std::optional<int64_t> ParseValue(const SaveImage& image, const SaveField& field,

@@ -31,11 +31,6 @@ std::string ValueText(const FieldValue& value);
 // True when the two show and hold the same.
 bool SameValue(const FieldValue& a, const FieldValue& b);
 
-// A word the screens show for a value of `field` and the value it stands for.
-struct FieldWord {
-  std::string Word;
-  int64_t Value;
-};
 // Every word `--set` accepts for the field, as the screens spell them.
 std::vector<FieldWord> WordsOf(const SaveImage& image, const SaveField& field);
 
@@ -43,10 +38,12 @@ std::vector<FieldWord> WordsOf(const SaveImage& image, const SaveField& field);
 std::optional<int64_t> ParseValue(const SaveImage& image, const SaveField& field,
                                   std::string_view text);
 
-// Text bytes as a screen shows them: a zero byte as the blank it draws, the blanks after the
-// text dropped.
-std::string ShownText(std::string bytes);
-// A town's name as the screens show it.
-std::string TownLabel(const SaveImage& image, int town);
+// A number of the field as a screen writes it (save_fields.h's FieldForm): "550" troops.
+std::string ShownNumber(const SaveField& field, int64_t value);
+// The field as a screen shows it: its word, else its number in the screen's form; a text as
+// it stands.
+std::string Shown(const SaveImage& image, const SaveField& field);
+// As a list shows it, where that is shorter (the economy's stars); else as Shown.
+std::string ShownBrief(const SaveImage& image, const SaveField& field);
 // Lower case for the ASCII letters.
 std::string LowerAscii(std::string_view text);

@@ -57,3 +57,10 @@ std::string TradeGoodLabel(uint8_t era) {
 int EraYear(uint8_t era) { return 1560 + 20 * era; }
 
 std::string NumberText(long value) { return std::to_string(value); }
+
+std::string ShownText(std::string bytes) {
+  for (char& c : bytes)
+    if (c == 0) c = ' ';
+  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+  return bytes;
+}

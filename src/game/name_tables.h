@@ -26,5 +26,9 @@ char RelationLetter(uint8_t relation);
 std::string TradeGoodLabel(uint8_t era);
 int EraYear(uint8_t era);
 
+// Text bytes as a screen shows them: a zero byte as the blank it draws, the blanks after the
+// text dropped.
+std::string ShownText(std::string bytes);
+
 // Plain decimal, "-" for a negative value.
 std::string NumberText(long value);

@@ -1,18 +1,17 @@
 #pragma once
 
+#include "save_fields.h"
 #include "save_image.h"
 
 // The edit rules of the captain's record, without drawing: each lowers or raises one field
-// within its bounds (the ranges of image/save_fields.h) and answers which groups of values it
+// within its bounds (the ranges of save_fields.h) and answers which groups of values it
 // changed; a rule whose condition fails changes nothing and answers none. The alter screen
 // draws the groups again; the command line's --set reaches a value by the same rules.
-
-enum class Way { Lower, Raise };
 
 // The groups of values the alter screen draws, as bits.
 namespace Group {
 constexpr unsigned None = 0, Level = 1, Party = 2, Personal = 4, Titles = 8, Ships = 16, Cargo = 32,
-                   Politics = 64;
+                   Politics = 64, Town = 128;
 } // namespace Group
 
 // Capacity from the ships in the list.

@@ -9,9 +9,9 @@
 #include "save_layout.h"
 
 // Every field of a loaded game described once: a stable name, its place in the file, its
-// width and signedness and, for a field a screen edits, the range the screen keeps it to. The
-// command line's --show, --diff and --set, the editable offsets and the edit rules of the
-// screens all read it.
+// width and signedness, the words and the form a screen shows it in and, for a field a screen
+// edits, the rule of the edit and the range it keeps the field to. The command line's --show,
+// --diff and --set, the editable offsets and the click maps of the screens all read it.
 
 // The screens that change the save image.
 enum class EditingScreen { Alter, Towns };
@@ -35,52 +35,6 @@ constexpr FieldRange Owner{0, 3}, Forts{0, 4}, Troops{1, 60}, Citizens{2, 99}, T
     Economy{0, 3};
 } // namespace Range
 
-// What a field holds: the words it is shown with and the rule that edits it follow from this.
-enum class FieldRole : uint8_t {
-  Captain,
-  Description,
-  Level,
-  Title,
-  Wounds,
-  Skill,
-  Era,
-  Relation,
-  PersonalGold,
-  Land,
-  Men,
-  ShipCount,
-  Nationality,
-  Cannon,
-  Food,
-  TradeGood,
-  Capacity,
-  ShipType,
-  ShipCondition,
-  PartyGold,
-  Goods,
-  MissionKind,
-  MissionOrigin,
-  MissionTarget,
-  SilverTrain,
-  TreasureFleet,
-  MarkedTown,
-  LogCount,
-  TownCount,
-  TownName,
-  Owner,
-  Forts,
-  Troops,
-  Citizens,
-  TownGold,
-  Economy,
-  Contact,
-  MapX,
-  MapY,
-  LogDay,
-  LogEvent,
-  LogParam,
-};
-
 enum class FieldGroup : uint8_t { Header, Record, Towns, Log };
 
 enum class FieldKind : uint8_t {
@@ -95,20 +49,61 @@ enum class FieldEdit : uint8_t {
   Through, // changes only with another field's edit (the ship count and capacity with a ship)
 };
 
+// How a field's edit moves it: by steps within its range; round a cycle (a relation: peace,
+// allied, at war); or, for a ship's type, also in and out of the list of ships.
+enum class FieldMotion : uint8_t { Steps, Cycle, ShipSlot };
+
+enum class Way { Lower, Raise };
+
+struct SaveField;
+// One step of the field's edit rule, lowering or raising by `count` where the field takes the
+// screens' 1, 10 and 100 (else one click); the groups of values it changed (record_rules.h),
+// none when the rule refuses.
+using FieldStep = unsigned (*)(SaveImage& image, const SaveField& field, Way way, int count);
+// The word a screen shows for a value of the field; empty for none.
+using FieldWordOf = std::string (*)(const SaveImage& image, const SaveField& field, int64_t value);
+
+// A word the screens show for a value of a field, and the value it stands for.
+struct FieldWord {
+  std::string Word;
+  int64_t Value;
+};
+// Every word a field's value may be given by.
+using FieldWordList = std::vector<FieldWord> (*)(const SaveImage& image, const SaveField& field);
+
+// How a screen shows the number: the stored value times Scale (troops in tens, citizens in
+// hundreds, land in acres of 50); where Suffix is set, the stored value written with it
+// instead (a town's gold "176,000", the capacity "150").
+struct FieldForm {
+  int Scale = 1;
+  const char* Suffix = "";
+};
+
 struct SaveField {
   std::string Name;
-  FieldRole Role = FieldRole::Captain;
   FieldGroup Group = FieldGroup::Header;
   int Offset = 0; // of the first byte
   int Width = 1;  // bytes
   bool Signed = false;
   FieldKind Kind = FieldKind::Number;
-  uint8_t Mask = 0xFF; // the bits of a one-byte number that hold it
-  int Index = 0;       // the ship slot, the nation of a title or relation, the town, the entry
-  int Other = 0;       // the nation a relation is towards
+  uint8_t Mask = 0xFF;     // the bits of a one-byte number that hold it
+  int Index = 0;           // the ship slot, the nation of a title or relation, the town, the entry
+  int Other = 0;           // the nation a relation is towards
+  bool OfItem = false;     // one of the fields of a town or log entry (Index says which)
+  bool InShipSlot = false; // a ship's type or condition: nothing past the ship count
   FieldEdit Edit = FieldEdit::None;
   EditingScreen Screen = EditingScreen::Alter;
   FieldRange Range{};
+  FieldMotion Motion = FieldMotion::Steps;
+  bool Counter = false; // the screen's step of 1, 10 or 100 applies
+  FieldStep Step = nullptr;
+  FieldForm Form{};
+  FieldWordOf Word = nullptr;
+  FieldWordOf Brief = nullptr; // a list's shorter word, where it has one (the economy's stars)
+  // The screen's text where it writes one past the words: "Level 7", a nation without a name
+  // as nothing, a town outside the table as its blank name.
+  FieldWordOf Written = nullptr;
+  FieldWordList Words = nullptr;
   // The bytes an edit of the field may write (the gold fields never touch their low byte; the
   // cannon's edits borrow from and carry into the byte after it).
   int WriteFrom = 0, WriteTo = -1;
@@ -130,6 +125,11 @@ int LogEntriesInImage(const SaveImage& image);
 // The fields of the loaded game, in file order within header, record, towns and log; only
 // fields wholly inside the loaded bytes. Empty when no game is loaded.
 std::vector<SaveField> SaveFields(const SaveImage& image);
+
+// The fields of one group only, as SaveFields lists them.
+std::vector<SaveField> GroupFields(const SaveImage& image, FieldGroup group);
+// The field named `name` in `fields`; nullptr for none.
+const SaveField* FindField(const std::vector<SaveField>& fields, std::string_view name);
 
 // The value of a number field, read as its width, mask and signedness say.
 int64_t FieldNumber(const SaveImage& image, const SaveField& field);

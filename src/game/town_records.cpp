@@ -73,3 +73,7 @@ TownRowTexts TownRow(const SaveImage& image, int town) {
 bool TownListed(const SaveImage& image, int town) {
   return town >= 0 && town <= image.TownCount() && TownInImage(image, town);
 }
+
+std::string TownLabel(const SaveImage& image, int town) {
+  return ShownText(image.TownName(static_cast<uint8_t>(town)));
+}

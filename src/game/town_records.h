@@ -29,6 +29,9 @@ std::string EconomyLongText(int level);
 // The top two bits of the contact byte: "Wife" for 1, "Informant" for 2, else nothing.
 std::string ContactText(int contact);
 
+// A town's name as the screens show it, in the game's characters.
+std::string TownLabel(const SaveImage& image, int town);
+
 // True when `town` has a row of its own: it is one of towns 0 to TownCount and its record
 // lies inside the loaded bytes. Any other row of the towns list is blank and takes no presses.
 bool TownListed(const SaveImage& image, int town);

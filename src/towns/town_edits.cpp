@@ -1,6 +1,6 @@
 #include "town_edits.h"
 
-#include "game/town_rules.h"
+#include "game/save_fields.h"
 #include "town_list.h"
 
 void EditTownAt(Platform& p, TGameStore& store, int16_t topRow, int col, int row, bool leftButton) {
@@ -10,19 +10,18 @@ void EditTownAt(Platform& p, TGameStore& store, int16_t topRow, int col, int row
   p.HideMouse();
   // A row without a town, or a town outside the loaded bytes, takes no presses.
   if (TownListed(store.Image, town)) {
-    bool changed = false;
-    if (col >= 20 && col <= 26)
-      changed = StepTownField(store.Image, town, TownField::Owner, Range::Owner, leftButton);
-    if (col == 32)
-      changed = StepTownField(store.Image, town, TownField::Forts, Range::Forts, leftButton);
-    if (col >= 41 && col <= 43)
-      changed = StepTownField(store.Image, town, TownField::Troops, Range::Troops, leftButton);
-    if (col >= 51 && col <= 54)
-      changed = StepTownField(store.Image, town, TownField::Citizens, Range::Citizens, leftButton);
-    if (col >= 61 && col <= 67) changed = StepTownEconomy(store.Image, town, leftButton);
-    if (col >= 72 && col <= 78) changed = StepTownGold(store.Image, town, leftButton);
+    const char* part = col >= 20 && col <= 26   ? "owner"
+                       : col == 32              ? "forts"
+                       : col >= 41 && col <= 43 ? "troops"
+                       : col >= 51 && col <= 54 ? "citizens"
+                       : col >= 61 && col <= 67 ? "economy"
+                       : col >= 72 && col <= 78 ? "gold"
+                                                : nullptr;
+    const std::vector<SaveField> fields = GroupFields(store.Image, FieldGroup::Towns);
+    const SaveField* f =
+        part ? FindField(fields, "town." + std::to_string(town) + "." + part) : nullptr;
     // Only the changed row is painted again.
-    if (changed) {
+    if (f && f->Step(store.Image, *f, leftButton ? Way::Lower : Way::Raise, 1) != 0) {
       DrawTownRow(p, store, static_cast<int16_t>(town), TownList::RowY(j), true);
       store.Modified = true;
     }
