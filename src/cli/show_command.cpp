@@ -8,8 +8,8 @@
 #include "game/record_fields.h"
 #include "game/town_records.h"
 #include "screen_text.h"
+#include "show_colours.h"
 #include "text_out.h"
-#include "widgets/game_colours.h"
 
 namespace {
 
@@ -18,11 +18,6 @@ using Json = nlohmann::ordered_json;
 constexpr uint8_t Default = 0;
 constexpr int LabelWidth = 16;
 const char* const NationLabels[] = {"Spanish:", "English:", "French:", "Dutch:"};
-
-// The colour the screens give a nation; the terminal's own for the others.
-uint8_t NationColour(uint8_t nation) {
-  return NationColor(nation) >= 0 ? static_cast<uint8_t>(NationColor(nation)) : Default;
-}
 
 void Labelled(TextOut& out, std::string_view label, std::string_view value,
               uint8_t color = Default) {
@@ -64,7 +59,7 @@ void RecordText(TextOut& out, const SaveImage& s, const ShownFields& shown) {
   out.Plain("Captain:          ").Plain(shown("captain")).Line();
   out.Plain("Description:      ").Plain(shown("description")).Line();
   out.Plain("Nation:           ")
-      .Coloured(NationColour(static_cast<uint8_t>(shown.Number("nation"))), shown("nation"))
+      .Coloured(ShownNationColour(static_cast<uint8_t>(shown.Number("nation"))), shown("nation"))
       .Line();
   out.Plain("Era:              ").Plain(shown("era")).Line();
   out.Plain("Level:            ").Plain(shown("level")).Line();
@@ -124,7 +119,8 @@ void RecordText(TextOut& out, const SaveImage& s, const ShownFields& shown) {
       if (a == b)
         out.Plain(" ");
       else
-        out.Coloured(RelationColor(static_cast<uint8_t>(shown.Number(relation))), shown(relation));
+        out.Coloured(ShownRelationColour(static_cast<uint8_t>(shown.Number(relation))),
+                     shown(relation));
       if (b < last) out.Plain("    ");
     }
     out.Line();
@@ -152,7 +148,8 @@ void TownsText(TextOut& out, const SaveImage& s, const ShownFields& shown) {
         .Right(NumberText(town), 3)
         .Plain("  ")
         .Left(shown(t + "name"), 17)
-        .Left(shown(t + "owner"), 9, NationColour(static_cast<uint8_t>(shown.Number(t + "owner"))))
+        .Left(shown(t + "owner"), 9,
+              ShownNationColour(static_cast<uint8_t>(shown.Number(t + "owner"))))
         .Right(shown(t + "forts"), 5)
         .Right(shown(t + "troops"), 8)
         .Right(shown(t + "citizens"), 10)
@@ -183,7 +180,7 @@ void LogText(TextOut& out, const GameFile& game) {
     if (sentence.empty())
       out.Coloured(7, LogDateText(e.Day));
     else
-      out.Left(LogDateText(e.Day), 8, 7).Coloured(LogSentenceColor(e.Event), sentence);
+      out.Left(LogDateText(e.Day), 8, 7).Coloured(ShownSentenceColour(e.Event), sentence);
     out.Line();
   }
 }

@@ -116,6 +116,7 @@ void LogScreen(Platform& p, TGameStore& store, ScreenInput& input, const LogButt
                                              {buttons.PgDn, LogAction::PageDown},
                                              {buttons.Exit, LogAction::Leave}};
   TEvent& event = input.MouseEvent;
+  StartPasses(p);
   for (bool leaving = false; !leaving;) {
     const int wheel = AwaitPass(p);
     LogAction action = LogAction::None;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "widgets/pascal_string.h"
+#include "platform/pascal_string.h"
 
-void TGameStore::Init(Platform& platform, ScreenInput& input, StoreWidgets widgets) {
+void TGameStore::Init(Platform& platform) {
   P = &platform;
-  Input = &input;
-  W = std::move(widgets);
   Selected = -1;
   for (int n = 0; n < SlotCount; ++n) {
     SlotFile[n].clear();
@@ -22,18 +20,14 @@ void TGameStore::Init(Platform& platform, ScreenInput& input, StoreWidgets widge
   if (Path.empty() || Path.back() != PathSeparator) Path += PathSeparator;
 }
 
-// The panel has room for 60 characters; the directory itself is kept whole. A longer one
-// shows its end, the part that tells directories apart.
-void TGameStore::ShowPath(int x, int y) {
-  P->SetColor(14);
-  std::string_view path = Path;
-  if (path.size() <= 60)
-    P->OutTextXY(x, y, path);
-  else
-    P->OutTextXY(x, y, "..." + std::string(path.substr(path.size() - 57)));
-}
-
-void TGameStore::ShowCaptain(int x, int y) {
-  P->SetColor(14);
-  P->OutTextXY(x, y, Captain);
+bool TGameStore::ChangePath(std::string_view text) {
+  P->SetIOCheck(false);
+  P->ChDir(text);
+  const int result = P->IOResult();
+  P->SetIOCheck(true);
+  if (result != 0) return false;
+  // The directory as the host spells it, resolved, so that what is shown is where the files are.
+  P->GetDir(0, Path);
+  if (Path.back() != PathSeparator) Path += PathSeparator;
+  return true;
 }

@@ -220,10 +220,10 @@ TEST_F(FileFaults, CallsOfAScanAndOfASave) {
               scan = calls.Count();
               scanLog = calls.Log();
               calls.Arm(0, 0);
-              Store().SaveGame();
+              run->program->SaveGame();
               firstSave = calls.Count();
               calls.Arm(0, 0);
-              Store().SaveGame();
+              run->program->SaveGame();
               save = calls.Count();
               saveLog = calls.Log();
             });

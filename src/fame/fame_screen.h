@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_store.h"
+#include "store/game_store.h"
 #include "widgets/screen_input.h"
 
 void DrawFameTable(Platform& p, const TGameStore& store);

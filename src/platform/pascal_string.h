@@ -9,10 +9,6 @@ inline void AssignMax(std::string& target, std::string_view text, size_t max) {
   target.assign(text.substr(0, max));
 }
 
-inline void AppendMax(std::string& target, std::string_view text, size_t max) {
-  if (target.size() < max) target.append(text.substr(0, max - target.size()));
-}
-
 // Turbo Pascal's string routines, positions counted from 1. Like the originals they never
 // fail: a position before the start counts as 1, one past the end gives or changes nothing,
 // and a count reaching past the end stops there.
