@@ -150,6 +150,11 @@ void AlterScreen(Platform& p, TGameStore& s, ScreenInput& input, const AlterButt
   bool quit = false;
   int step = 1;
   DrawAlterScreen(p, s, buttons, step);
+  // EXIT is no action of a pass: a press on it leaves whatever else the pass chose.
+  const ButtonAction<Action> pressed[] = {{buttons.Step1, Step1},
+                                          {buttons.Step10, Step10},
+                                          {buttons.Step100, Step100},
+                                          {buttons.Reset, Reset}};
   TEvent& event = input.MouseEvent;
   while (!quit) {
     AwaitPass(p);
@@ -158,17 +163,12 @@ void AlterScreen(Platform& p, TGameStore& s, ScreenInput& input, const AlterButt
     if (event.What == evMouseDown) {
       const int x = 8 * event.Where.X + 4, y = 8 * event.Where.Y + 4;
       ClickRecord(p, s, event.Where.X, event.Where.Y, step, event.Buttons);
-      if (buttons.Step1.Contains(x, y)) action = Step1;
-      if (buttons.Step10.Contains(x, y)) action = Step10;
-      if (buttons.Step100.Contains(x, y)) action = Step100;
-      if (buttons.Reset.Contains(x, y)) action = Reset;
+      action = PressedAction(pressed, x, y, action);
       if (buttons.Exit.Contains(x, y)) quit = true;
     }
-    if (p.KeyPressed()) {
-      const uint8_t key = p.ReadKey();
-      input.ExtendedKey = key == 0;
-      if (key == 0) {
-        if (p.ReadKey() == Scan::F10) quit = true;
+    if (uint8_t key; ReadPassKey(p, input, key)) {
+      if (input.ExtendedKey) {
+        if (key == Scan::F10) quit = true;
       } else {
         switch (UpCase(key)) {
         case '1':

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../core.h"
-#include "mouse_queue.h"
+#include "core.h"
+#include "input/mouse_queue.h"
 
 // The mouse event layer: presses one at a time, and the pointer's show/hide counter
 // (after reset -1, hidden; ShowMouse adds 1 but never above 0; HideMouse subtracts 1).

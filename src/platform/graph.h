@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "../core.h"
+#include "core.h"
 
 // BGI constants, with their published values.
 constexpr int VGA = 9;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "font.h"
+#include "graphics/font.h"
 
 namespace {
 

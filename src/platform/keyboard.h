@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "../core.h"
+#include "core.h"
 
 // Scan codes of the extended keys, as the second ReadKey gives them.
 namespace Scan {
