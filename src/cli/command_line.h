@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
 #include "save_commands.h"
 
 // quartermaster [OPTIONS] [DIRECTORY]
@@ -33,7 +32,3 @@ bool AnswerPlainly(const CommandLine& c, CommandOutput& output, int& code);
 inline bool ForTheWindow(const CommandLine& c) {
   return c.action == CommandLine::Run || c.action == CommandLine::Version;
 }
-
-// The command-line program's run of everything not for the window: the help, refusals, and
-// --show, --diff and --set on the files of a platform on `host`. Returns the exit code.
-int RunTerminal(const CommandLine& c, Host& host, CommandOutput& output);
