@@ -114,6 +114,10 @@ void CommandSeeds(const std::string& dir) {
     Write(dir, "cli-show", c);
     c.command->kind = CommandKind::ShowJson;
     Write(dir, "cli-show-json", c);
+    c.command->form = CommandForm::DryRunOrInput;
+    Write(dir, "cli-show-input", c);
+    c.command->form = CommandForm::Equals;
+    Write(dir, "cli-show-equals", c);
   }
   {
     FuzzCase c = WithSave(TownGame(3, 2, 0, 7000));
@@ -155,6 +159,11 @@ void CommandSeeds(const std::string& dir) {
                              Number(s, "relation.spain.france", 1, K::Word), Number(s, "food", 300),
                              Number(s, "men", 24)}};
     Write(dir, "cli-set", c);
+    c.command->form = CommandForm::DryRunOrInput;
+    Write(dir, "cli-set-dry-run", c);
+    c.command->form = CommandForm::SetJson;
+    Write(dir, "cli-set-json", c);
+    c.command->form = CommandForm::Plain;
     c.command->assignments = {Number(s, "ship.2.type", 0, K::Word), Number(s, "era", 3),
                               Text("men"), Text("mne=3"), Text("town.nowhere.gold=1")};
     Write(dir, "cli-set-refused", c);

@@ -1,5 +1,6 @@
 #include "game_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "store/save_fields.h"
@@ -49,6 +50,34 @@ std::vector<std::string> Cuts(const TGameStore& s) {
 }
 
 } // namespace
+
+bool ReadGameBytes(Platform& p, std::string_view bytes, GameFile& game, std::string& reason) {
+  game.Name = "standard input";
+  game.Store.Init(p);
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (size > ImageSize) {
+    reason = "is larger than any saved game (at most " + std::to_string(ImageSize) + " bytes)";
+    return false;
+  }
+  if (size <= MinSaveSize) {
+    reason = "is not a saved game: " + std::to_string(size) +
+             " bytes, where a save has more than " + std::to_string(MinSaveSize);
+    return false;
+  }
+  if (!IsSave(data, size)) {
+    reason = "is not a saved game: it does not begin with \"" + std::string(SaveSignature) + "\"";
+    return false;
+  }
+  TGameStore& s = game.Store;
+  std::copy_n(data, size, s.Pristine.begin());
+  s.LoadedSize = static_cast<uint16_t>(size);
+  s.Loaded = true;
+  std::copy_n(s.Pristine.begin(), size, s.Image.begin());
+  s.LocateTables();
+  game.Cuts = Cuts(s);
+  return true;
+}
 
 bool ReadGameFile(Platform& p, const std::string& name, GameFile& game, std::string& reason) {
   game.Name = name;

@@ -201,24 +201,26 @@ bool Parse(const TGameStore& s, const FieldNames& names, const std::string& text
 
 } // namespace
 
-bool ApplyAssignments(GameFile& game, const std::vector<std::string>& texts, std::string& trouble) {
+bool ApplyAssignments(GameFile& game, const std::vector<std::string>& texts,
+                      std::vector<std::string>& troubles) {
   TGameStore& s = game.Store;
   const std::vector<SaveField> fields = SaveFields(s);
   const FieldNames names(s, fields);
   std::vector<Assignment> assignments(texts.size());
+  // Each assignment's refusal, in the order given; empty for one that goes through.
+  std::vector<std::string> refused(texts.size());
+  std::vector<const Assignment*> pending;
   for (size_t i = 0; i < texts.size(); ++i) {
-    if (!Parse(s, names, texts[i], assignments[i], trouble)) return false;
-    for (size_t j = 0; j < i; ++j)
-      if (assignments[j].Field == assignments[i].Field) {
-        trouble = assignments[i].Field->Name + " is given twice";
-        return false;
-      }
+    if (!Parse(s, names, texts[i], assignments[i], refused[i])) continue;
+    for (size_t j = 0; j < i && refused[i].empty(); ++j)
+      if (assignments[j].Field == assignments[i].Field)
+        refused[i] = assignments[i].Field->Name + " is given twice";
+    if (refused[i].empty()) pending.push_back(&assignments[i]);
   }
+  const std::vector<const Assignment*> taken = pending;
   const auto original = s.Image;
   // Each assignment in turn, as often as another's change lets one more through: a larger
   // ship first makes room for the cargo, whatever the order given.
-  std::vector<const Assignment*> pending;
-  for (const Assignment& a : assignments) pending.push_back(&a);
   for (bool progress = true; progress && !pending.empty();) {
     progress = false;
     for (auto it = pending.begin(); it != pending.end();) {
@@ -232,20 +234,21 @@ bool ApplyAssignments(GameFile& game, const std::vector<std::string>& texts, std
       }
     }
   }
-  if (!pending.empty()) {
-    trouble = Refusal(*pending.front(), s);
-    s.Image = original;
-    return false;
-  }
-  // A later change may undo an earlier one (a ship added raises the men).
-  for (const Assignment& a : assignments) {
-    const FieldValue now = ValueOf(s, *a.Field);
-    if (now.Number != a.Target) {
-      trouble = "'" + a.Text + "' does not hold with the other changes: " + a.Field->Name +
-                " becomes " + ValueText(now);
-      s.Image = original;
-      return false;
+  // Each with what it accepts once the others have gone through.
+  for (const Assignment* a : pending) refused[a - assignments.data()] = Refusal(*a, s);
+  if (pending.empty()) {
+    // A later change may undo an earlier one (a ship added raises the men).
+    for (const Assignment* a : taken) {
+      const FieldValue now = ValueOf(s, *a->Field);
+      if (now.Number != a->Target)
+        refused[a - assignments.data()] = "'" + a->Text + "' does not hold with the other " +
+                                          "changes: " + a->Field->Name + " becomes " +
+                                          ValueText(now);
     }
   }
-  return true;
+  for (const std::string& r : refused)
+    if (!r.empty()) troubles.push_back(r);
+  if (troubles.empty()) return true;
+  s.Image = original;
+  return false;
 }

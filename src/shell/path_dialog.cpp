@@ -1,6 +1,7 @@
 #include "path_dialog.h"
 
 #include <cerrno>
+#include <climits>
 
 #include "platform/files/short_reasons.h"
 #include "program.h"
@@ -8,7 +9,9 @@
 TextEntryRules PathRules() {
   TextEntryRules r;
   r.MinLen = 0;
-  r.MaxLen = 60;
+  // Paths as long as the host takes, in the box of 60 characters.
+  r.MaxLen = PATH_MAX - 1;
+  r.Shown = 60;
   r.CaseMode = 2;
   r.DigitMode = 1;
   r.BoxColor = 7, r.EditColor = 0, r.ClearColor = 1, r.DoneColor = 14;
@@ -34,7 +37,7 @@ std::string DirectoryReason(int err) {
 bool TProgram::AskPath() {
   P.SetColor(14);
   P.HideMouse();
-  std::string text = TextEntry(P, 136, 29, PathRules()).substr(0, 60);
+  std::string text = TextEntry(P, 136, 29, PathRules());
   P.ShowMouse();
   // Esc, and an empty entry, change nothing.
   if (text == "\033" || text.empty()) return false;

@@ -14,12 +14,14 @@ for f in bin/quartermaster share/applications/quartermaster.desktop \
   share/icons/hicolor/256x256/apps/quartermaster.png \
   share/doc/quartermaster/README.md share/doc/quartermaster/docs/font.png \
   share/doc/quartermaster/copyright share/doc/quartermaster/changelog.gz \
-  share/man/man6/quartermaster.6.gz share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml; do
+  share/man/man6/quartermaster.6.gz share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml \
+  share/bash-completion/completions/quartermaster share/zsh/site-functions/_quartermaster \
+  share/fish/vendor_completions.d/quartermaster.fish; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/bin/quartermaster" ] || fail "the editor is not executable"
 [ -x "$prefix/libexec/quartermaster/quartermaster" ] || fail "the editor's window is not installed"
-"$prefix/bin/quartermaster" --version | grep -q '^presenting through ' ||
+"$prefix/bin/quartermaster" --window-info | grep -q '^presenting through ' ||
   fail "the installed editor does not start its window's program"
 # The commands on a saved game, from the installed program and without a display.
 "$build/make_demo" "$prefix/demo" >/dev/null
