@@ -40,7 +40,7 @@ constexpr std::string_view Help =
     "      --dry-run          with --set: list what would change, write nothing\n"
     "      --json             with --show, --diff or --set: one JSON document\n"
     "Field names: men, gold, ship.2.type, relation.spain.england, town.12.gold or\n"
-    "town.havana.gold; a value is a number or the word a screen shows (frigate,\n"
+    "town.santa_marta.gold; a value is a number or the word a screen shows (frigate,\n"
     "english).\n"
     "\n"
     "Exit codes: 0 done (--diff: the same), 1 --diff: they differ, or no display;\n"
@@ -158,7 +158,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::string value = eq == std::string::npos ? "" : given.substr(eq + 1);
     if (a == "--show" || a == "--diff" || a == "--set") {
       if (!commandOption.empty() && commandOption != a)
-        return Refused("option '" + a + "' cannot go with '" + commandOption + "'");
+        return Refused("options '" + commandOption + "' and '" + a + "' cannot be used together");
       commandOption = a;
       c.command.kind = a == "--show"   ? SaveCommand::Show
                        : a == "--diff" ? SaveCommand::Diff

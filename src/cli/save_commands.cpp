@@ -50,7 +50,7 @@ int Diff(Platform& p, const SaveCommand& c, CommandOutput& output) {
   auto old = std::make_unique<GameFile>(), now = std::make_unique<GameFile>();
   if (!Read(p, c.files[0], c.input, *old, output) || !Read(p, c.files[1], c.input, *now, output))
     return Trouble;
-  const GameDiff diff = CompareGames(old->Store, now->Store);
+  const GameDiff diff = CompareGames(old->Store.Image, now->Store.Image);
   output.out += c.json ? Json(DiffJson(diff, c.files[0], c.files[1]))
                        : Said(output, DiffText(diff, output.colour));
   if (!old->Cuts.empty() || !now->Cuts.empty()) return Trouble;
@@ -81,7 +81,7 @@ int Set(Platform& p, const SaveCommand& c, CommandOutput& output) {
       Complain(output, name + ": not changed: " + trouble);
     return Trouble;
   }
-  const GameDiff diff = CompareGames(*before, game->Store);
+  const GameDiff diff = CompareGames(before->Image, game->Store.Image);
   if (c.dryRun || game->Store.Image == before->Image) {
     output.out += Changes(output, c, diff);
     return Done;

@@ -62,9 +62,8 @@ endforeach()
 set(backends platform/sdl platform/web platform/headless platform/terminal)
 set(screens record towns map log fame)
 # The game's names and readers that still live in the screens' folders; each leaves this list
-# when it moves down to game/.
-set(game_in_screens record/name_tables.h record/record_fields.h record/record_rules.h
-    towns/town_edits.h towns/town_list.h towns/town_records.h log/log_entries.h)
+# when it moves down to game/. All have.
+set(game_in_screens)
 macro(forbid_includes what)
   cmake_parse_arguments(rule "" "" "IN;FORBID;EXCEPT" ${ARGN})
   foreach(dir ${rule_IN})

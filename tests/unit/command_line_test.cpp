@@ -138,7 +138,7 @@ TEST_F(CommandLineRun, ArgumentsGiveTheirExitCodeOutputAndWindow) {
       {{"--show=" + d + "/PIRATES0.SAV", "--set"},
        2,
        "",
-       "quartermaster: option '--set' cannot go with '--show'",
+       "quartermaster: options '--show' and '--set' cannot be used together",
        false},
       {{"--diff", "-", "-"},
        2,

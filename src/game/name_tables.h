@@ -4,17 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
-
-// The words and colours that the save's small numbers stand for.
+// The words that the save's small numbers stand for.
 
 // The text of `index` in a table of texts; empty past its end.
 template <size_t N> std::string Lookup(const char* const (&table)[N], unsigned index) {
   return index < N ? table[index] : std::string();
 }
 
-// Sets the drawing colour of nations 0..3; does nothing for any other number.
-void SetNationColor(Platform& p, uint8_t nation);
 // "Spanish", "English", "French", "Dutch", "pirate" (4); empty for 5..255.
 std::string NationName(uint8_t nation);
 
@@ -27,12 +23,12 @@ std::string ShipTypeText(uint8_t ship, uint8_t era);
 std::string ConditionText(uint8_t ship);
 std::string MissionText(uint8_t kind);
 char RelationLetter(uint8_t relation);
-uint8_t RelationColor(uint8_t relation);
 std::string TradeGoodLabel(uint8_t era);
 int EraYear(uint8_t era);
 
+// Text bytes as a screen shows them: a zero byte as the blank it draws, the blanks after the
+// text dropped.
+std::string ShownText(std::string bytes);
+
 // Plain decimal, "-" for a negative value.
 std::string NumberText(long value);
-// Where a text starts when centred on column cx, or right-aligned against column rx.
-int Centred(int cx, const std::string& text);
-int RightAligned(int rx, const std::string& text);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "field_values.h"
+#include "town_records.h"
 
 namespace {
 
@@ -47,12 +48,12 @@ bool SplitTown(std::string_view name, std::string_view& part, std::string_view& 
 
 } // namespace
 
-FieldNames::FieldNames(const TGameStore& store, const std::vector<SaveField>& fields)
+FieldNames::FieldNames(const SaveImage& image, const std::vector<SaveField>& fields)
     : fields_(fields) {
-  const int towns = TownsInImage(store);
+  const int towns = TownsInImage(image);
   std::map<std::string, int> uses;
   for (int town = 0; town < towns; ++town) {
-    allKeys_.push_back(KeyOf(TownLabel(store, town)));
+    allKeys_.push_back(KeyOf(TownLabel(image, town)));
     ++uses[allKeys_.back()];
   }
   for (const std::string& key : allKeys_) {
@@ -68,9 +69,7 @@ const std::string& FieldNames::TownKey(int town) const {
 }
 
 std::string FieldNames::Display(const SaveField& field) const {
-  if (field.Group != FieldGroup::Towns || field.Name.rfind("town.", 0) != 0 ||
-      field.Role == FieldRole::TownCount)
-    return field.Name;
+  if (field.Group != FieldGroup::Towns || !field.OfItem) return field.Name;
   const std::string& key = TownKey(field.Index);
   if (key.empty()) return field.Name;
   return "town." + key + field.Name.substr(field.Name.rfind('.'));

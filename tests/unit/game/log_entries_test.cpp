@@ -2,9 +2,10 @@
 // titles of the log's own tables, and every event's sentence and colour.
 #include <gtest/gtest.h>
 
-#include "log/log_entries.h"
-#include "support/loaded_store.h"
-#include "support/saves.h"
+#include "game/log_entries.h"
+#include "game/save_image.h"
+#include "support/small_game.h"
+#include "widgets/game_colours.h"
 
 namespace {
 
@@ -39,16 +40,16 @@ TEST(LogEntries, DatesAndYears) {
 }
 
 TEST(LogEntries, TownNamesSkipZerosAndMarkNumbersPastTheTable) {
-  LoadedStore ls(BuildSave(LogTownsGame()));
-  ASSERT_EQ(ls.store.TownCount, 5);
+  SaveImage image = SaveImage::FromBytes(BuildSave(LogTownsGame()));
+  ASSERT_EQ(image.TownCount(), 5);
   // The byte after a full name belongs to the record, not to the name.
-  ls.store.SetByte(ls.store.TownOffset(3) + 79, 'X');
-  EXPECT_EQ(LogTownName(ls.store, 0), "Puerto Alto");
-  EXPECT_EQ(LogTownName(ls.store, 2), "SanJuan");
-  EXPECT_EQ(LogTownName(ls.store, 3), "Port of Fifteen");
-  EXPECT_EQ(LogTownName(ls.store, 5), "Cay Solano") << "equal to the town count";
-  EXPECT_EQ(LogTownName(ls.store, 6), "**6**");
-  EXPECT_EQ(LogTownName(ls.store, 200), "**200**");
+  image.SetByte(image.TownOffset(3) + 79, 'X');
+  EXPECT_EQ(LogTownName(image, 0), "Puerto Alto");
+  EXPECT_EQ(LogTownName(image, 2), "SanJuan");
+  EXPECT_EQ(LogTownName(image, 3), "Port of Fifteen");
+  EXPECT_EQ(LogTownName(image, 5), "Cay Solano") << "equal to the town count";
+  EXPECT_EQ(LogTownName(image, 6), "**6**");
+  EXPECT_EQ(LogTownName(image, 200), "**200**");
 }
 
 TEST(LogEntries, ShipsAndTitlesFromTheirBytes) {
@@ -141,10 +142,10 @@ TEST(LogEntries, EverySentenceAndItsColour) {
       {99, 0, "", Yellow},
       {255, 0, "", Yellow},
   };
-  LoadedStore ls(BuildSave(LogTownsGame()));
+  SaveImage image = SaveImage::FromBytes(BuildSave(LogTownsGame()));
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "event " << int(c.event) << ", param " << int(c.param));
-    EXPECT_EQ(LogSentence(ls.store, c.event, c.param), c.sentence);
+    EXPECT_EQ(LogSentence(image, c.event, c.param), c.sentence);
     EXPECT_EQ(LogSentenceColor(c.event), c.color);
   }
 }
@@ -156,9 +157,9 @@ TEST(LogEntries, EntriesByNumberAndTheCountThatCanBeShown) {
   g.log = {{0x2C, 0x01, 4, 0xAA, 23, 0, 0, 0}, {0xFF, 0xFF, 98, 0, 7, 0, 0, 0}};
   std::vector<uint8_t> bytes = BuildSave(g);
   {
-    LoadedStore ls(bytes);
-    EXPECT_EQ(ShownLogCount(ls.store), 2);
-    const LogEntry first = ReadLogEntry(ls.store, 1), second = ReadLogEntry(ls.store, 2);
+    SaveImage image = SaveImage::FromBytes(bytes);
+    EXPECT_EQ(ShownLogCount(image), 2);
+    const LogEntry first = ReadLogEntry(image, 1), second = ReadLogEntry(image, 2);
     EXPECT_EQ(first.Day, 300);
     EXPECT_EQ(first.Event, 4);
     EXPECT_EQ(first.Param, 23);
@@ -182,11 +183,11 @@ TEST(LogEntries, EntriesByNumberAndTheCountThatCanBeShown) {
       b[742] = c.count & 0xFF;
       b[743] = c.count >> 8;
     }
-    LoadedStore ls(b);
+    SaveImage image = SaveImage::FromBytes(b);
     if (c.size > 743) {
-      EXPECT_EQ(ls.store.LogCount, c.count);
+      EXPECT_EQ(image.LogCount(), c.count);
     }
-    EXPECT_EQ(ShownLogCount(ls.store), c.shown);
+    EXPECT_EQ(ShownLogCount(image), c.shown);
   }
 }
 

@@ -4,15 +4,15 @@
 #include <string_view>
 #include <vector>
 
-#include "store/game_store.h"
-#include "store/save_fields.h"
+#include "save_fields.h"
+#include "save_image.h"
 
 // The names a field answers to on the command line: its name in the table (`town.12.gold`),
 // case-blind, and for a town also its name (`town.havana.gold`, a blank written as a blank or
 // "_") while no other town of the game shares it.
 class FieldNames {
 public:
-  FieldNames(const TGameStore& store, const std::vector<SaveField>& fields);
+  FieldNames(const SaveImage& image, const std::vector<SaveField>& fields);
 
   // The field `name` stands for; nullptr with a one-line reason (and the nearest names, when
   // there are any) when none does.

@@ -1,12 +1,12 @@
 #include "log_entries.h"
 
-#include "record/name_tables.h"
-#include "towns/town_records.h"
+#include "name_tables.h"
+#include "town_records.h"
 
-LogEntry ReadLogEntry(const TGameStore& store, int i) {
+LogEntry ReadLogEntry(const SaveImage& image, int i) {
   const int at = LogEntryOffset(i);
-  return {store.Word(at + LogLayout::Day), store.Byte(at + LogLayout::Event),
-          store.Byte(at + LogLayout::Param)};
+  return {image.Word(at + LogLayout::Day), image.Byte(at + LogLayout::Event),
+          image.Byte(at + LogLayout::Param)};
 }
 
 std::string LogMonthText(int month) {
@@ -45,11 +45,11 @@ std::string LogDateText(uint16_t day) {
 
 int LogYear(uint8_t era, uint16_t day) { return era * 20 + day / 360 + 1560; }
 
-std::string LogTownName(const TGameStore& store, int n) {
-  if (n > store.TownCount) return "**" + NumberText(n) + "**";
+std::string LogTownName(const SaveImage& image, int n) {
+  if (n > image.TownCount()) return "**" + NumberText(n) + "**";
   std::string name;
   for (int i = 0; i < TownField::NameLength; ++i) {
-    const uint8_t c = TownByte(store, n, TownField::Name + i);
+    const uint8_t c = TownByte(image, n, TownField::Name + i);
     if (c != 0) name += static_cast<char>(c);
   }
   return name;
@@ -63,9 +63,9 @@ std::string LogTitleText(uint8_t param) {
   return LogTitleNation(param) + " " + LogTitle(param % 64);
 }
 
-std::string LogSentence(const TGameStore& store, uint8_t event, uint8_t p) {
-  auto town = [&] { return LogTownName(store, p); };
-  auto packedTown = [&] { return LogTownName(store, p / 4); };
+std::string LogSentence(const SaveImage& image, uint8_t event, uint8_t p) {
+  auto town = [&] { return LogTownName(image, p); };
+  auto packedTown = [&] { return LogTownName(image, p / 4); };
   auto nation = [&] { return NationName(p % 4); };
   auto otherNation = [&] { return NationName(p / 4); };
   switch (event) {
@@ -108,15 +108,4 @@ std::string LogSentence(const TGameStore& store, uint8_t event, uint8_t p) {
   case 98: return "Captured pirate.";
   default: return std::string();
   }
-}
-
-uint8_t LogSentenceColor(uint8_t event) {
-  constexpr uint8_t LightGreen = 10, LightCyan = 11, LightRed = 12, LightMagenta = 13, Yellow = 14,
-                    White = 15;
-  if (event == 2) return LightMagenta;
-  if (event >= 4 && event <= 6) return LightCyan;
-  if (event == 26) return LightRed;
-  if (event == 27) return White;
-  if ((event >= 28 && event <= 36) || event == 94 || event == 98) return LightGreen;
-  return Yellow;
 }

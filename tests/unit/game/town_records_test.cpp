@@ -2,9 +2,9 @@
 // texts, and records that lie outside the loaded bytes.
 #include <gtest/gtest.h>
 
-#include "support/loaded_store.h"
-#include "support/saves.h"
-#include "towns/town_records.h"
+#include "game/save_image.h"
+#include "game/town_records.h"
+#include "support/small_game.h"
 
 namespace {
 
@@ -15,17 +15,17 @@ TEST(TownRecords, TableFollowsTheLog) {
     g.towns[1].forts = 3;
     g.towns[1].gold = -2;
     g.towns[1].mapX = 0x1234;
-    LoadedStore ls(BuildSave(g));
+    SaveImage image = SaveImage::FromBytes(BuildSave(g));
     SCOPED_TRACE(logCount);
-    EXPECT_EQ(ls.store.TownOffset(0), logCount == 0 ? 780 : 804);
-    EXPECT_EQ(ls.store.TownCount, 2);
-    EXPECT_EQ(ls.store.Image[776 + 8 * logCount], 2);
-    EXPECT_EQ(TownByte(ls.store, 1, TownField::Forts), 3);
-    EXPECT_EQ(TownGold(ls.store, 1), -2);
-    EXPECT_EQ(TownWord(ls.store, 1, TownField::MapX), 0x1234);
-    SetTownGold(ls.store, 1, 500);
-    EXPECT_EQ(ls.store.Image[ls.store.TownOffset(1) + 14], 500 & 0xFF);
-    EXPECT_EQ(ls.store.Image[ls.store.TownOffset(1) + 15], 500 >> 8);
+    EXPECT_EQ(image.TownOffset(0), logCount == 0 ? 780 : 804);
+    EXPECT_EQ(image.TownCount(), 2);
+    EXPECT_EQ(image.Byte(776 + 8 * logCount), 2);
+    EXPECT_EQ(TownByte(image, 1, TownField::Forts), 3);
+    EXPECT_EQ(TownGold(image, 1), -2);
+    EXPECT_EQ(TownWord(image, 1, TownField::MapX), 0x1234);
+    SetTownGold(image, 1, 500);
+    EXPECT_EQ(image.Byte(image.TownOffset(1) + 14), 500 & 0xFF);
+    EXPECT_EQ(image.Byte(image.TownOffset(1) + 15), 500 >> 8);
   }
 }
 
@@ -50,17 +50,17 @@ TEST(TownRecords, RecordsOutsideTheLoadedBytesReadZeroAndTakeNoWrites) {
   GameSpec g = SmallGame("Short");
   g.size = 780 + 80 + 78; // the last byte of record 1's name lies just past the end
   g.towns[0].forts = 2;
-  LoadedStore ls(BuildSave(g));
-  EXPECT_TRUE(TownInImage(ls.store, 0));
-  EXPECT_FALSE(TownInImage(ls.store, 1));
-  EXPECT_FALSE(TownInImage(ls.store, -1));
-  EXPECT_EQ(TownByte(ls.store, 0, TownField::Forts), 2);
-  const auto before = ls.store.Image;
-  SetTownByte(ls.store, 1, TownField::Owner, 3);
-  SetTownGold(ls.store, 1, 7);
-  EXPECT_EQ(ls.store.Image, before);
-  EXPECT_EQ(TownByte(ls.store, 1, TownField::Owner), 0);
-  EXPECT_EQ(ls.store.TownName(1), std::string(15, ' '));
+  SaveImage image = SaveImage::FromBytes(BuildSave(g));
+  EXPECT_TRUE(TownInImage(image, 0));
+  EXPECT_FALSE(TownInImage(image, 1));
+  EXPECT_FALSE(TownInImage(image, -1));
+  EXPECT_EQ(TownByte(image, 0, TownField::Forts), 2);
+  const SaveImage before = image;
+  SetTownByte(image, 1, TownField::Owner, 3);
+  SetTownGold(image, 1, 7);
+  EXPECT_EQ(image, before);
+  EXPECT_EQ(TownByte(image, 1, TownField::Owner), 0);
+  EXPECT_EQ(image.TownName(1), std::string(15, ' '));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "record_fields.h"
 
-int16_t FreeCargo(const TGameStore& s) {
+int16_t FreeCargo(const SaveImage& s) {
   int cannon = s.Byte(Field::Cannon);
   uint16_t free =
       static_cast<uint16_t>(s.Byte(Field::Capacity) * 10 - s.Word(Field::Food) -

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "store/game_store.h"
-#include "store/save_fields.h"
+#include "save_fields.h"
+#include "save_image.h"
 
 // The captain's log of the save image: 8-byte entries from file offset 744, the count at
-// 742..743 (the store's LogCount; store/save_layout.h). One entry becomes a date text, an
+// 742..743 (the image's LogCount; save_layout.h). One entry becomes a date text, an
 // event sentence (possibly empty) and the sentence's colour. The log is only read, every byte
-// through the store's bounds-checked access.
+// through the image's bounds-checked access.
 
 struct LogEntry {
   uint16_t Day = 0; // years of 360 days, months of 30; taken as unsigned
@@ -19,8 +19,8 @@ struct LogEntry {
 
 // The number of entries the screen shows and pages through: LogCount, or, when a damaged
 // count points past the loaded bytes, the number of entries wholly inside them.
-inline int ShownLogCount(const TGameStore& store) { return LogEntriesInImage(store); }
-LogEntry ReadLogEntry(const TGameStore& store, int i);
+inline int ShownLogCount(const SaveImage& image) { return LogEntriesInImage(image); }
+LogEntry ReadLogEntry(const SaveImage& image, int i);
 
 // The log's own tables, kept apart from the alter screen's: lower-case ships, titles with
 // their nation in the same byte.
@@ -43,12 +43,11 @@ int LogYear(uint8_t era, uint16_t day);
 
 // The name of town n for the log: the 15 name bytes of its record without the zero bytes;
 // "**n**" for a number above TownCount. A record outside the loaded bytes has no name.
-std::string LogTownName(const TGameStore& store, int n);
+std::string LogTownName(const SaveImage& image, int n);
 // Nation (param div 16), a blank, ship type (param mod 16).
 std::string LogShipText(uint8_t param);
 // Title nation, a blank, title (param mod 64).
 std::string LogTitleText(uint8_t param);
 
 // The sentence of an event; empty for a code without one.
-std::string LogSentence(const TGameStore& store, uint8_t event, uint8_t param);
-uint8_t LogSentenceColor(uint8_t event);
+std::string LogSentence(const SaveImage& image, uint8_t event, uint8_t param);

@@ -2,8 +2,8 @@
 
 #include <bitset>
 
-#include "game_store.h"
 #include "save_fields.h"
+#include "save_image.h"
 
 // One flag per file offset of the image.
 using OffsetSet = std::bitset<ImageSize>;
@@ -11,4 +11,4 @@ using OffsetSet = std::bitset<ImageSize>;
 // The file offsets of the loaded image that `screen` may change, whatever the user does there:
 // the bytes the edits of the named fields may write (save_fields.h), not what the screens do,
 // so that a test can hold the screens to it. Only offsets inside the loaded bytes are included.
-OffsetSet EditableOffsets(const TGameStore& store, EditingScreen screen);
+OffsetSet EditableOffsets(const SaveImage& image, EditingScreen screen);

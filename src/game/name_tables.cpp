@@ -1,10 +1,5 @@
 #include "name_tables.h"
 
-void SetNationColor(Platform& p, uint8_t nation) {
-  static constexpr uint8_t colours[] = {12, 15, 11, 14};
-  if (nation < 4) p.SetColor(colours[nation]);
-}
-
 std::string NationName(uint8_t nation) {
   static constexpr const char* names[] = {"Spanish", "English", "French", "Dutch", "pirate"};
   return Lookup(names, nation);
@@ -55,8 +50,6 @@ std::string MissionText(uint8_t kind) {
 
 char RelationLetter(uint8_t relation) { return relation == 1 ? 'A' : relation == 255 ? 'W' : 'P'; }
 
-uint8_t RelationColor(uint8_t relation) { return relation == 1 ? 10 : relation == 255 ? 12 : 9; }
-
 std::string TradeGoodLabel(uint8_t era) {
   return era == 0 ? "Hides:" : era <= 3 ? "Tobacco:" : "Sugar:";
 }
@@ -65,6 +58,9 @@ int EraYear(uint8_t era) { return 1560 + 20 * era; }
 
 std::string NumberText(long value) { return std::to_string(value); }
 
-int Centred(int cx, const std::string& text) { return cx - 4 * static_cast<int>(text.size()); }
-
-int RightAligned(int rx, const std::string& text) { return rx - 8 * static_cast<int>(text.size()); }
+std::string ShownText(std::string bytes) {
+  for (char& c : bytes)
+    if (c == 0) c = ' ';
+  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+  return bytes;
+}
