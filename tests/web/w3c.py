@@ -21,7 +21,6 @@ import tempfile
 import threading
 import time
 import urllib.error
-import urllib.parse
 import urllib.request
 
 from browser import KEYPAD, NAMED_KEYS, TIMEOUT, Failure, char_key
@@ -90,13 +89,13 @@ HOOKS = r'''(() => {
   };
 })()'''
 
-# A drop of SPECS at (X, Y): files ({name, url, modified}) fetched first, folders ({name,
+# A drop of WANTED at (X, Y): files ({name, url, modified}) fetched first, folders ({name,
 # entries}) as the directory entries a browser gives for a dropped folder.
-DROP = r'''(async (specs, x, y) => {
-  const made = async spec => {
-    if (spec.entries) {
-      const children = await Promise.all(spec.entries.map(made));
-      return {isFile: false, isDirectory: true, name: spec.name, createReader: () => {
+DROP = r'''(async (wanted, x, y) => {
+  const made = async one => {
+    if (one.entries) {
+      const children = await Promise.all(one.entries.map(made));
+      return {isFile: false, isDirectory: true, name: one.name, createReader: () => {
         let given = false;
         return {readEntries: ok => setTimeout(() => {
           ok(given ? [] : children);
@@ -104,12 +103,12 @@ DROP = r'''(async (specs, x, y) => {
         })};
       }};
     }
-    const blob = await (await fetch(spec.url)).blob();
-    const file = new File([blob], spec.name, {lastModified: spec.modified});
-    return {isFile: true, isDirectory: false, name: spec.name, file: ok => setTimeout(ok, 0, file),
+    const blob = await (await fetch(one.url)).blob();
+    const file = new File([blob], one.name, {lastModified: one.modified});
+    return {isFile: true, isDirectory: false, name: one.name, file: ok => setTimeout(ok, 0, file),
             own: file};
   };
-  const entries = await Promise.all(specs.map(made));
+  const entries = await Promise.all(wanted.map(made));
   const transfer = {
     types: ['Files'], dropEffect: 'none', effectAllowed: 'all', getData: () => '',
     files: entries.filter(e => e.isFile).map(e => e.own),
@@ -125,16 +124,16 @@ DROP = r'''(async (specs, x, y) => {
     target.dispatchEvent(e);
   }
   return true;
-})(SPECS, X, Y)'''
+})(WANTED, X, Y)'''
 
 
 # A folder chosen in the folder picker SELECTOR: its FILES ({path, url, modified}), each with
 # the path below the folder's parent, as a browser's picker gives them.
-PICK_FOLDER = r'''(async (selector, specs) => {
-  const files = await Promise.all(specs.map(async spec => {
-    const blob = await (await fetch(spec.url)).blob();
-    const file = new File([blob], spec.path.split('/').pop(), {lastModified: spec.modified});
-    Object.defineProperty(file, 'webkitRelativePath', {value: spec.path});
+PICK_FOLDER = r'''(async (selector, wanted) => {
+  const files = await Promise.all(wanted.map(async one => {
+    const blob = await (await fetch(one.url)).blob();
+    const file = new File([blob], one.path.split('/').pop(), {lastModified: one.modified});
+    Object.defineProperty(file, 'webkitRelativePath', {value: one.path});
     return file;
   }));
   const input = document.querySelector(selector);
@@ -142,7 +141,7 @@ PICK_FOLDER = r'''(async (selector, specs) => {
   input.dispatchEvent(new Event('change', {bubbles: true}));
   delete input.files;
   return true;
-})(SELECTOR, SPECS)'''
+})(SELECTOR, WANTED)'''
 
 
 class _FileServer:
@@ -294,16 +293,16 @@ class _W3CBrowser:
 
     def _pick_folder(self, selector, folder):
         """A folder for the folder picker, which neither protocol can fill with one."""
-        specs = []
+        wanted = []
         top = os.path.dirname(os.path.abspath(folder))
         for root, dirs, files in os.walk(folder):
             dirs.sort()
             for name in sorted(files):
                 path = os.path.join(root, name)
-                specs.append({'path': os.path.relpath(path, top), 'url': self._serve(path),
+                wanted.append({'path': os.path.relpath(path, top), 'url': self._serve(path),
                               'modified': int(os.path.getmtime(path) * 1000)})
-        self.evaluate(PICK_FOLDER.replace('(SELECTOR, SPECS)', '(%s, %s)' % (
-            json.dumps(selector), json.dumps(specs))), TIMEOUT * 4)
+        self.evaluate(PICK_FOLDER.replace('(SELECTOR, WANTED)', '(%s, %s)' % (
+            json.dumps(selector), json.dumps(wanted))), TIMEOUT * 4)
 
     def set_files(self, selector, paths):
         if len(paths) == 1 and os.path.isdir(paths[0]):
@@ -312,15 +311,15 @@ class _W3CBrowser:
             self._set_files(selector, paths)
 
     def drop_paths(self, paths, x, y):
-        def spec(path):
+        def one(path):
             name = os.path.basename(path.rstrip('/'))
             if os.path.isdir(path):
-                return {'name': name, 'entries': [spec(os.path.join(path, n))
+                return {'name': name, 'entries': [one(os.path.join(path, n))
                                                   for n in sorted(os.listdir(path))]}
             return {'name': name, 'url': self._serve(path),
                     'modified': int(os.path.getmtime(path) * 1000)}
-        specs = [spec(p) for p in paths]
-        self.evaluate(DROP.replace('(SPECS, X, Y)', '(%s, %d, %d)' % (json.dumps(specs), x, y)),
+        wanted = [one(p) for p in paths]
+        self.evaluate(DROP.replace('(WANTED, X, Y)', '(%s, %d, %d)' % (json.dumps(wanted), x, y)),
                       TIMEOUT * 4)
 
     def close(self):

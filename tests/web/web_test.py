@@ -387,8 +387,25 @@ def single_file(case):
     case.quiet_console()
 
 
+def layout(case):
+    """The page never scrolls sideways: nothing of it (a file input's own button hidden in its
+    label) reaches past the window, before the editor runs and while it does."""
+    drop = case.copy(case.game, 'drop')
+    page = case.page(case.at_game())
+    wide = ('(() => { const d = document.documentElement; '
+            'return [d.scrollWidth, d.clientWidth, document.body.scrollWidth]; })()')
+    for when in ('waiting for files', 'running'):
+        if when == 'running':
+            page.drop(files_of(drop))
+            page.wait_running()
+        scroll, window, body = case.browser.evaluate(wide)
+        check(scroll <= window and body <= window, '%s: the page is %d px wide in a window of %d'
+              % (when, max(scroll, body), window))
+    case.quiet_console()
+
+
 CASES = {'screens': screens, 'drops': drops, 'keys': keys, 'leave': leave,
-         'bad_input': bad_input, 'single_file': single_file}
+         'bad_input': bad_input, 'single_file': single_file, 'layout': layout}
 
 
 def main():
