@@ -12,7 +12,7 @@ set -eu
 run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev"
 test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev libxfixes-dev \
 numlockx desktop-file-utils lintian mandoc appstream dpkg-dev openbox tmux acl emscripten \
-chromium firefox-esr webkit2gtk-driver python3-websocket"
+chromium firefox-esr webkit2gtk-driver python3-websocket zsh fish"
 # The bench drives the programs through XTest, sees their frames through Damage and counts
 # file-system calls with strace; it times the command lines beside xxd.
 bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace xxd"
@@ -23,7 +23,7 @@ deb_packages="dpkg-dev"
 # The web edition: Debian's emscripten builds it; the browser tests and the bench drive
 # Debian's chromium over its DevTools protocol, firefox-esr over WebDriver BiDi and WebKitGTK's
 # MiniBrowser (on Xvfb) through its WebDriver, from Python.
-web_packages="emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth python3-websocket"
+web_packages="emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth python3-websocket zsh fish"
 
 case "${1:-test}" in
 run) packages=$run_packages ;;
