@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_case.h"
+#include "game/save_fields.h"
 #include "savegen/save_builder.h"
-#include "store/save_fields.h"
 
 namespace {
 
@@ -72,13 +72,8 @@ FuzzCase WithSave(const GameSpec& g) {
 // The pick of the field `name` of `save` for an assignment: its place among the fields the
 // screens edit, or, with the top bit, among all.
 uint16_t FieldPick(const std::vector<uint8_t>& save, const std::string& name) {
-  TGameStore store;
-  store.LoadedSize = static_cast<uint16_t>(std::min<size_t>(save.size(), ImageSize));
-  std::copy_n(save.begin(), store.LoadedSize, store.Image.begin());
-  store.Loaded = true;
-  store.LocateTables();
   uint16_t editable = 0, all = 0;
-  for (const SaveField& f : SaveFields(store)) {
+  for (const SaveField& f : SaveFields(SaveImage::FromBytes(save))) {
     if (f.Name == name) return f.Edit == FieldEdit::Direct ? editable : 0x8000 | all;
     editable += f.Edit == FieldEdit::Direct;
     ++all;

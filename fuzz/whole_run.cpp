@@ -18,16 +18,17 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/command_line.h"
-#include "cli/field_names.h"
-#include "cli/field_values.h"
 #include "cli/save_commands.h"
+#include "cli/screen_text.h"
 #include "confined_sys_calls.h"
+#include "game/field_names.h"
+#include "game/field_values.h"
+#include "game/save_fields.h"
 #include "platform/files/failing_sys_calls.h"
 #include "platform/files/temporaries.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "shell/program.h"
-#include "store/save_fields.h"
 
 namespace fs = std::filesystem;
 
@@ -273,24 +274,12 @@ bool Loadable(const Expected& e) {
          std::memcmp(e.bytes.data(), "PIRATES! GOLD", 13) == 0;
 }
 
-// A store holding `bytes` (as much of them as the image holds) as the loaded game.
-std::unique_ptr<TGameStore> StoreOf(const std::vector<uint8_t>& bytes) {
-  auto store = std::make_unique<TGameStore>();
-  const size_t size = std::min<size_t>(bytes.size(), ImageSize);
-  store->LoadedSize = static_cast<uint16_t>(size);
-  std::copy_n(bytes.begin(), size, store->Image.begin());
-  store->Pristine = store->Image;
-  store->Loaded = true;
-  store->LocateTables();
-  return store;
-}
-
 OffsetSet AllowedChanges(const std::vector<uint8_t>& loaded,
                          const std::bitset<EditingScreenCount>& screens) {
-  const auto store = StoreOf(loaded);
+  const auto image = std::make_unique<SaveImage>(SaveImage::FromBytes(loaded));
   OffsetSet allowed;
   for (int s = 0; s < EditingScreenCount; ++s)
-    if (screens[s]) allowed |= EditableOffsets(*store, static_cast<EditingScreen>(s));
+    if (screens[s]) allowed |= EditableOffsets(*image, static_cast<EditingScreen>(s));
   return allowed;
 }
 
@@ -473,7 +462,7 @@ std::string CommandFileName(int pick) {
 }
 
 // An assignment of --set as text, its field picked from the fields of the case's save.
-std::string AssignmentText(const CaseAssignment& a, const TGameStore& store,
+std::string AssignmentText(const CaseAssignment& a, const SaveImage& image,
                            const std::vector<SaveField>& fields, const FieldNames& names) {
   if (a.kind == CaseAssignment::Kind::Text) return a.text;
   std::vector<const SaveField*> pool;
@@ -483,11 +472,12 @@ std::string AssignmentText(const CaseAssignment& a, const TGameStore& store,
   const SaveField& f = *pool[(a.field & 0x7FFF) % pool.size()];
   switch (a.kind) {
   case CaseAssignment::Kind::Word: {
-    const std::vector<FieldWord> words = WordsOf(store, f);
+    const std::vector<FieldWord> words = WordsOf(image, f);
     if (words.empty()) break;
     return f.Name + "=" + words[static_cast<size_t>(a.value) % words.size()].Word;
   }
-  case CaseAssignment::Kind::TownName: return names.Display(f) + "=" + std::to_string(a.value);
+  case CaseAssignment::Kind::TownName:
+    return Utf8(names.Display(f)) + "=" + std::to_string(a.value);
   default: break;
   }
   return f.Name + "=" + std::to_string(a.value);
@@ -522,11 +512,11 @@ std::vector<std::string> CommandArgs(const CaseCommand& command, const std::vect
   args = command.form == CommandForm::Equals
              ? std::vector<std::string>{"--set=" + CommandFileName(command.first)}
              : std::vector<std::string>{"--set", CommandFileName(command.first)};
-  const auto store = StoreOf(save);
-  const std::vector<SaveField> fields = SaveFields(*store);
-  const FieldNames names(*store, fields);
+  const auto image = std::make_unique<SaveImage>(SaveImage::FromBytes(save));
+  const std::vector<SaveField> fields = SaveFields(*image);
+  const FieldNames names(*image, fields);
   for (const CaseAssignment& a : command.assignments)
-    args.push_back(AssignmentText(a, *store, fields, names));
+    args.push_back(AssignmentText(a, *image, fields, names));
   if (input) args.push_back("--dry-run");
   if (command.form == CommandForm::SetJson) args.push_back("--json");
   return args;

@@ -14,8 +14,13 @@ namespace {
 
 constexpr int Done = 0, Differ = 1, Trouble = 2;
 
+// Text for the terminal, in its characters. (A JSON document is UTF-8 wherever it goes.)
+std::string Said(const CommandOutput& output, std::string text) {
+  return output.ascii ? AsciiText(text) : text;
+}
+
 void Complain(CommandOutput& output, const std::string& line) {
-  output.err += "quartermaster: " + line + "\n";
+  output.err += Said(output, "quartermaster: " + line + "\n");
 }
 
 // Reads a game; false with the reason on standard error. A damaged save's cuts go there too.
@@ -29,11 +34,6 @@ bool Read(Platform& p, const std::string& name, const std::string& input, GameFi
   }
   for (const std::string& cut : game.Cuts) Complain(output, game.Name + ": " + cut);
   return true;
-}
-
-// Text for the terminal, in its characters. (A JSON document is UTF-8 wherever it goes.)
-std::string Said(const CommandOutput& output, std::string text) {
-  return output.ascii ? AsciiText(text) : text;
 }
 
 std::string Json(const nlohmann::ordered_json& doc) {
@@ -52,7 +52,7 @@ int Diff(Platform& p, const SaveCommand& c, CommandOutput& output) {
   auto old = std::make_unique<GameFile>(), now = std::make_unique<GameFile>();
   if (!Read(p, c.files[0], c.input, *old, output) || !Read(p, c.files[1], c.input, *now, output))
     return Trouble;
-  const GameDiff diff = CompareGames(old->Store, now->Store);
+  const GameDiff diff = CompareGames(old->Store.Image, now->Store.Image);
   output.out += c.json ? Json(DiffJson(diff, c.files[0], c.files[1]))
                        : Said(output, DiffText(diff, output.colour));
   if (!old->Cuts.empty() || !now->Cuts.empty()) return Trouble;
@@ -83,7 +83,7 @@ int Set(Platform& p, const SaveCommand& c, CommandOutput& output) {
       Complain(output, name + ": not changed: " + trouble);
     return Trouble;
   }
-  const GameDiff diff = CompareGames(*before, game->Store);
+  const GameDiff diff = CompareGames(before->Image, game->Store.Image);
   if (c.dryRun || game->Store.Image == before->Image) {
     output.out += Changes(output, c, diff);
     return Done;

@@ -4,9 +4,9 @@
 #include <cerrno>
 
 #include "file_open.h"
+#include "game/save_layout.h"
 #include "platform/files/short_reasons.h"
 #include "platform/pascal_string.h"
-#include "save_layout.h"
 
 namespace {
 
@@ -64,13 +64,14 @@ TGameStore::ReadOutcome TGameStore::ReadGame(std::string_view name, int64_t* mea
   LoadedPath = hostPath;
   LoadedIdentity = identity;
   LoadedThroughLink = throughLink;
-  std::copy_n(bytes.begin(), size, Pristine.begin());
-  LoadedSize = static_cast<uint16_t>(size);
+  HoldLoaded(SaveImage::FromBytes({bytes.data(), static_cast<size_t>(size)}));
+  return ReadOutcome::Read;
+}
+
+void TGameStore::HoldLoaded(const SaveImage& image) {
+  Pristine = Image = image;
   Loaded = true;
   Modified = false;
-  std::copy_n(Pristine.begin(), LoadedSize, Image.begin());
-  LocateTables();
-  return ReadOutcome::Read;
 }
 
 ReplaceOptions TGameStore::ExpectingLoaded() const {
@@ -78,24 +79,17 @@ ReplaceOptions TGameStore::ExpectingLoaded() const {
   options.largest = ImageSize;
   options.check = true;
   options.expected = LoadedIdentity;
-  options.expectedBytes = Pristine.data();
-  options.expectedSize = LoadedSize;
+  options.expectedBytes = Pristine.Data();
+  options.expectedSize = Pristine.Size();
   options.expectFile = !LoadedThroughLink;
   return options;
 }
 
 SaveResult TGameStore::WriteGame(const ReplaceOptions& options) {
-  SaveResult r = P->Save(LoadedPath, Image.data(), static_cast<size_t>(LoadedSize), options);
+  SaveResult r = P->Save(LoadedPath, Image.Data(), Image.Size(), options);
   if (r.error != 0 || r.trouble != SaveTrouble::None) return r;
   LoadedIdentity = r.written;
-  std::copy_n(Image.begin(), LoadedSize, Pristine.begin());
+  Pristine = Image;
   Modified = false;
   return r;
-}
-
-// The captain's log has a variable length, and the town table follows it.
-void TGameStore::LocateTables() {
-  LogCount = Word(LogLayout::Count);
-  TownCount = Byte(TownCountOffset(LogCount));
-  TownBase = TownTableOffset(LogCount);
 }

@@ -17,12 +17,14 @@ set(refused
   "game/image.cpp|#include \"widgets/pascal_string.h\""
   "towns/list.cpp|#include \"map/map_drawing.h\""
   "log/page.cpp|#include \"record/alter_screen.h\""
+  "log/page.cpp|#include \"towns/town_list.h\""
+  "cli/show.cpp|#include \"record/name_tables.h\""
   "platform/sdl/host.cpp|#include \"../headless/script.h\""
   "web_main.cpp|#include \"platform/headless/headless_host.h\""
   "store/slot.cpp|#include <SDL.h>")
 set(allowed
   "cli/show.cpp|#include \"store/game_store.h\""
-  "cli/show.cpp|#include \"record/name_tables.h\""
+  "cli/show.cpp|#include \"game/name_tables.h\""
   "store/slot.cpp|#include \"platform/platform.h\""
   "shell/main.cpp|#include \"record/alter_screen.h\""
   "map/box.cpp|#include \"widgets/button.h\""
