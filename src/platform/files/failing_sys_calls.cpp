@@ -18,6 +18,11 @@ void FailingSysCalls::Arm(int n, int error, Fault fault, const char* only) {
 bool FailingSysCalls::Fails(const char* name) {
   ++count_;
   log_.emplace_back(name);
+  if (auto a = actions_.find(count_); a != actions_.end()) {
+    const int saved = errno;
+    for (const auto& action : a->second) action();
+    errno = saved;
+  }
   bool counted = only_.empty() || only_ == name;
   if (counted) ++counted_;
   if (!counted || n_ <= 0 || fault_ == Fault::Short) return false;
@@ -57,11 +62,13 @@ ssize_t FailingSysCalls::Read(int fd, void* buffer, size_t count) {
 ssize_t FailingSysCalls::Room(size_t count) {
   if (room_ < 0) return static_cast<ssize_t>(count);
   if (room_ == 0 && count > 0) {
+    fired_ = true;
     errno = ENOSPC;
     return -1;
   }
   const size_t taken = std::min(count, static_cast<size_t>(room_));
   room_ -= static_cast<long long>(taken);
+  if (taken < count) fired_ = true;
   return static_cast<ssize_t>(taken);
 }
 ssize_t FailingSysCalls::Write(int fd, const void* buffer, size_t count) {
@@ -104,7 +111,12 @@ int FailingSysCalls::RenameAt(int fromDir, const char* from, int toDir, const ch
 }
 int FailingSysCalls::RenameAt2(int fromDir, const char* from, int toDir, const char* to,
                                unsigned flags) {
-  return Fails("rename2") ? -1 : host_.RenameAt2(fromDir, from, toDir, to, flags);
+  if (Fails("rename2")) return -1;
+  if (noExchange_) {
+    errno = EINVAL;
+    return -1;
+  }
+  return host_.RenameAt2(fromDir, from, toDir, to, flags);
 }
 int FailingSysCalls::LinkAt(int fromDir, const char* from, int toDir, const char* to) {
   return Fails("link") ? -1 : host_.LinkAt(fromDir, from, toDir, to);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,11 @@ public:
   // A disk that fills: writes take `bytes` more in all (the last of them in part), then fail
   // with ENOSPC. Independent of Arm; negative: no limit.
   void FillAfter(long long bytes) { room_ = bytes; }
+  // `action` runs just before call number `n` (counted from 1 since the last Arm, over all
+  // calls): a second writer between two calls of ours.
+  void ActBefore(int n, std::function<void()> action) { actions_[n].push_back(std::move(action)); }
+  // As a file system that cannot exchange two names: RenameAt2 fails with EINVAL.
+  void WithoutExchange() { noExchange_ = true; }
 
   int Open(const char* path, int flags, mode_t mode) override;
   int OpenAt(int dir, const char* name, int flags, mode_t mode) override;
@@ -84,5 +91,7 @@ private:
   Fault fault_ = Fault::Once;
   bool fired_ = false;
   long long room_ = -1;
+  bool noExchange_ = false;
+  std::map<int, std::vector<std::function<void()>>> actions_;
   std::vector<std::string> log_;
 };
