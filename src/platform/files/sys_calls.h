@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "../posix_signals.h"
+
 // Every system call the file layer makes, one function each, with the host's conventions:
 // -1 (an empty string for RealPath and ReadLinkAt) and errno on failure. The layer makes no
 // other call on the file system, so a test (or a fuzzer) can put a double in place of
@@ -171,11 +173,13 @@ protected:
   SysCalls& inner_;
 };
 
-// `call` again for as long as a signal interrupts it.
+// `call` again for as long as a signal interrupts it, but not once a stop signal (SIGINT,
+// SIGTERM, SIGHUP) has come: then the call fails with EINTR, and the program ends at its next
+// wait, however long the file system would have kept it.
 template <typename Call> auto Retrying(Call call) {
   decltype(call()) result;
   do result = call();
-  while (result < 0 && errno == EINTR);
+  while (result < 0 && errno == EINTR && PosixSignals::StopSignal() == 0);
   return result;
 }
 
