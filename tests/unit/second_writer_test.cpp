@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/failing_sys_calls.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 
@@ -392,6 +393,40 @@ TEST(SecondWriter, ALinkThatNowLeadsOutsideSaysSo) {
   s.Finish(std::move(script));
   EXPECT_EQ(s.questions, 1);
   EXPECT_EQ(elsewhere.Read("b.sav"), OtherGame());
+}
+
+} // namespace
+
+namespace {
+
+// After YES, a save that fails leaves the old backup as it was: the other writer's version
+// becomes the backup only once the save has gone through.
+TEST(SecondWriter, AFailedSaveAfterYesLeavesTheOldBackup) {
+  Session s;
+  s.dir.Write("PIRATES0.BAK", OtherGame(7100));
+  const Bytes theirs = OtherGame();
+  FailingSysCalls full;
+  bool failureShown = false;
+  Script script = s.ChangedOnDisk(theirs);
+  script
+      .Check([&] {
+        s.run->platform.UseSysCalls(full);
+        full.Arm(1, ENOSPC, FailingSysCalls::Fault::Stop, "write");
+      })
+      .Key('Y')
+      .Check([&] {
+        failureShown = s.run->Pixel(470, 201) == 2;
+        full.Arm(0, 0);
+      })
+      .Key(' ')
+      .Key('X')
+      .Key('N')
+      .Key(' ');
+  s.Finish(std::move(script));
+  EXPECT_TRUE(failureShown) << "Save failed: Disk is full";
+  EXPECT_EQ(s.dir.Read(SlotName(0)), theirs);
+  EXPECT_EQ(s.dir.Read("PIRATES0.BAK"), OtherGame(7100)) << "the old backup as it was";
+  EXPECT_EQ(s.dir.List(), (std::vector<std::string>{"PIRATES0.BAK", "PIRATES0.SAV"}));
 }
 
 } // namespace
