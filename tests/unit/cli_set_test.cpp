@@ -2,6 +2,7 @@
 // saves: the backup, a read-only file, a full disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
@@ -329,54 +330,72 @@ TEST_F(SetCommand, AfterAKilledRunTheNextSetSeesNoChange) {
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"PIRATES1.BAK", "PIRATES1.SAV"}));
 }
 
-// --set killed at every call of its save, each way: what the next start's clean-up leaves
-// holds the bytes from before the save under a name in sight, and no temporary.
-TEST_F(SetCommand, KilledAtAnyCallTheOldBytesStayInSight) {
+// --set killed at every call of its save, and each call failing in each way a disk fails,
+// both ways of writing: what the next start's clean-up leaves holds the bytes from before the
+// save under a name in sight (unless the save said it kept no backup), the file is whole, the
+// exit code and the message say what happened, and no temporary stays.
+TEST_F(SetCommand, AtEveryCallOfItsSaveKilledOrFailingNothingIsLost) {
+  using Fault = FailingSysCalls::Fault;
+  const struct {
+    const char* what;
+    int error;
+    Fault fault;
+  } ways[] = {{"killed", EIO, Fault::Stop},  {"ENOSPC", ENOSPC, Fault::Once},
+              {"EIO", EIO, Fault::Once},     {"EACCES", EACCES, Fault::Once},
+              {"EINTR", EINTR, Fault::Once}, {"a short write", 0, Fault::Short}};
   for (bool inPlace : {false, true}) {
-    auto run = [&](int n, int* count) {
-      dir.Write("PIRATES1.SAV", original);
-      std::filesystem::remove(dir.File("PIRATES1.BAK"));
-      std::filesystem::remove(dir.File("second name"));
-      if (inPlace) link(file.c_str(), dir.File("second name").c_str());
-      HeadlessHost host;
-      Platform p(host);
-      FailingSysCalls calls;
-      calls.Arm(0, 0);
-      p.UseSysCalls(calls);
-      SaveCommand set;
-      set.kind = SaveCommand::Set;
-      set.files = {file};
-      set.assignments = {"men=31"};
-      calls.Arm(n, EIO, FailingSysCalls::Fault::Stop);
-      const CliResult r = RunCommand(p, set);
-      if (count) *count = calls.Count();
-      return r;
-    };
-    int count = 0;
-    ASSERT_EQ(run(0, &count).code, 0);
-    const std::vector<uint8_t> saved = dir.Read("PIRATES1.SAV");
-    for (int n = 1; n <= count; ++n) {
-      SCOPED_TRACE(std::string(inPlace ? "in place" : "renamed") + ", killed at call " +
-                   std::to_string(n));
-      const CliResult r = run(n, nullptr);
-      // The next start: its first save, or its first scan, takes up what is left.
-      HostSysCalls host;
-      std::vector<DirEntry> entries;
-      const int fd = OpenDirectory(host, dir.Path());
-      ASSERT_TRUE(ListOpenDirectory(host, fd, entries));
-      Temporaries::RemoveStale(host, fd, entries);
-      close(fd);
-      const std::vector<uint8_t> now = dir.Read("PIRATES1.SAV");
-      EXPECT_TRUE(now == original || now == saved) << "whole";
-      const bool backedUp = dir.Exists("PIRATES1.BAK") && dir.Read("PIRATES1.BAK") == original;
-      EXPECT_TRUE(now == original || backedUp) << r.err;
-      if (r.code == 0) {
-        EXPECT_EQ(now, saved) << "exit 0 only when saved";
+    for (const auto& way : ways) {
+      std::vector<std::string> notes;
+      auto run = [&](int n, int* count) {
+        dir.Write("PIRATES1.SAV", original);
+        std::filesystem::remove(dir.File("PIRATES1.BAK"));
+        std::filesystem::remove(dir.File("second name"));
+        if (inPlace) link(file.c_str(), dir.File("second name").c_str());
+        HeadlessHost host;
+        Platform p(host);
+        FailingSysCalls calls;
+        p.UseSysCalls(calls);
+        SaveCommand set;
+        set.kind = SaveCommand::Set;
+        set.files = {file};
+        set.assignments = {"men=31"};
+        calls.Arm(n, way.error, way.fault);
+        const CliResult r = RunCommand(p, set);
+        if (count) *count = calls.Count();
+        notes = host.ErrorLines();
+        return r;
+      };
+      int count = 0;
+      ASSERT_EQ(run(0, &count).code, 0);
+      const std::vector<uint8_t> saved = dir.Read("PIRATES1.SAV");
+      for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE(std::string(inPlace ? "in place" : "renamed") + ", " + way.what + " at call " +
+                     std::to_string(n));
+        const CliResult r = run(n, nullptr);
+        // The next start: its first save, or its first scan, takes up what is left.
+        HostSysCalls host;
+        std::vector<DirEntry> entries;
+        const int fd = OpenDirectory(host, dir.Path());
+        ASSERT_TRUE(ListOpenDirectory(host, fd, entries));
+        Temporaries::RemoveStale(host, fd, entries);
+        close(fd);
+        const std::vector<uint8_t> now = dir.Read("PIRATES1.SAV");
+        EXPECT_TRUE(now == original || now == saved) << "whole";
+        const bool backedUp = dir.Exists("PIRATES1.BAK") && dir.Read("PIRATES1.BAK") == original;
+        const bool told = std::any_of(notes.begin(), notes.end(), [](const std::string& line) {
+          return line.find("Cannot keep the backup") != std::string::npos;
+        });
+        EXPECT_TRUE(now == original || backedUp || told) << r.err;
+        if (r.code == 0) {
+          EXPECT_EQ(now, saved) << "exit 0 only when saved";
+        } else {
+          EXPECT_FALSE(r.err.empty()) << "and says why";
+        }
+        if (now != original) {
+          EXPECT_EQ(r.err.find("not saved"), std::string::npos) << "never over a changed file";
+        }
+        for (const std::string& name : dir.List()) EXPECT_NE(name[0], '.') << name;
       }
-      if (now != original) {
-        EXPECT_EQ(r.err.find("not saved"), std::string::npos) << "never over a changed file";
-      }
-      for (const std::string& name : dir.List()) EXPECT_NE(name[0], '.') << name;
     }
   }
 }

@@ -538,22 +538,34 @@ TEST_F(SaveSituations, AFileWithTheLongestNameIsSaved) {
   EXPECT_EQ(dir.List().size(), 3u) << "nothing left behind";
 }
 
-// A file system without modes (FAT through FUSE) refuses fchmod: the file is written in
-// place, and the note says why in full words.
-TEST_F(SaveSituations, AFileSystemWithoutModesIsWrittenInPlace) {
-  for (int err : {ENOSYS, ENOTSUP, EPERM}) {
-    SCOPED_TRACE(std::strerror(err));
-    WriteFile(save, Old);
-    const ino_t inode = StatOf(save).st_ino;
-    FailingSysCalls noModes;
-    noModes.Arm(1, err, FailingSysCalls::Fault::Stop, "fchmod");
-    std::vector<std::string> lines;
-    EXPECT_EQ(Save(dir.Path(), &noModes, &lines), SaveTrouble::None);
-    EXPECT_EQ(ReadFile(save), New);
-    EXPECT_EQ(StatOf(save).st_ino, inode) << "in place";
-    EXPECT_EQ(lines,
-              Names{"Writing " + save + " in place: a new file there cannot take its mode (" +
-                    std::strerror(err) + ")"});
+// A file system without modes or owners (FAT through FUSE) refuses fchmod, or fchown: the
+// file is written in place, and the note says why in full words.
+TEST_F(SaveSituations, AFileSystemWithoutModesOrOwnersIsWrittenInPlace) {
+  const struct {
+    const char* call;
+    const char* why;
+  } calls[] = {{"fchmod", "a new file there cannot take its mode"},
+               {"fchown", "a new file there cannot take its owner and group"}};
+  for (const auto& c : calls) {
+    for (int err : {ENOSYS, ENOTSUP, EPERM}) {
+      SCOPED_TRACE(std::string(c.call) + ": " + std::strerror(err));
+      const bool owner = std::string(c.call) == "fchown";
+      if (owner && geteuid() != 0) continue; // only root gives a new file another owner
+      WriteFile(save, Old);
+      if (owner) {
+        ASSERT_EQ(chown(save.c_str(), Nobody, Nobody), 0);
+      }
+      const ino_t inode = StatOf(save).st_ino;
+      FailingSysCalls refusing;
+      refusing.Arm(1, err, FailingSysCalls::Fault::Stop, c.call);
+      std::vector<std::string> lines;
+      EXPECT_EQ(Save(dir.Path(), &refusing, &lines), SaveTrouble::None);
+      EXPECT_EQ(ReadFile(save), New);
+      EXPECT_EQ(StatOf(save).st_ino, inode) << "in place";
+      EXPECT_EQ(lines,
+                Names{"Writing " + save + " in place: " + c.why + " (" + std::strerror(err) + ")"});
+      if (owner) chown(save.c_str(), 0, 0);
+    }
   }
 }
 

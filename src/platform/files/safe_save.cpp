@@ -449,6 +449,7 @@ private:
       // The new file gets what the old one had; where it cannot, the old one is written.
       if ((st_.st_uid != me || st_.st_gid != getegid()) &&
           sys_.Fchown(fd.Get(), st_.st_uid, st_.st_gid) != 0) {
+        GoInPlace("a new file there cannot take its owner and group", errno);
         fallBack = true;
       } else if (sys_.Fchmod(fd.Get(), st_.st_mode & 07777) != 0) {
         // After the owner: changing it clears set-id bits. A file system that keeps no modes
@@ -459,8 +460,10 @@ private:
           fallBack = true;
           err = 0;
         }
-      } else if (CopyExtendedAttributes(sys_, old_.Get(), fd.Get()) != 0 ||
-                 OwnFlagsOf(sys_, fd.Get()) != 0) {
+      } else if (int xattrs = CopyExtendedAttributes(sys_, old_.Get(), fd.Get())) {
+        GoInPlace("a new file there cannot take its extended attributes (ACLs among them)", xattrs);
+        fallBack = true;
+      } else if (OwnFlagsOf(sys_, fd.Get()) != 0) {
         fallBack = true;
       }
     }
