@@ -148,7 +148,7 @@ std::string Shown(const std::optional<FieldValue>& v, const std::optional<FieldV
   if (!v) return "(none)";
   std::string text = Utf8(ValueText(*v));
   if (other && !v->IsText && !v->Word.empty() && v->Word == other->Word)
-    text += " (" + std::to_string(v->Number) + ")";
+    text += " (" + std::to_string(v->Shown) + ")";
   return text;
 }
 
@@ -163,9 +163,9 @@ Json ValueJson(const std::optional<FieldValue>& v) {
   if (v->IsText)
     j["value"] = Utf8(v->Text);
   else if (v->Unused)
-    j["value"] = nullptr;
+    j["value"] = j["stored"] = nullptr;
   else
-    j["value"] = v->Number;
+    j["value"] = v->Shown, j["stored"] = v->Number;
   if (!v->Word.empty()) j["word"] = Utf8(v->Word);
   return j;
 }
