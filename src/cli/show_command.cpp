@@ -120,7 +120,7 @@ void RecordText(TextOut& out, const SaveImage& s, const ShownFields& shown) {
         out.Plain(" ");
       else
         out.Coloured(ShownRelationColour(static_cast<uint8_t>(shown.Number(relation))),
-                     shown(relation));
+                     shown.Brief(relation));
       if (b < last) out.Plain("    ");
     }
     out.Line();

@@ -204,7 +204,7 @@ TEST_F(SetCommand, SpeaksTheScreensNumbers) {
   const CliResult r = RunCli({"--set", file, "town.0.troops=550", "land=1000"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"land: 0 \u2192 1000",
-                                                    "town.town_0.troops: 100 \u2192 550"}));
+                                                    "town.0.troops (Town 0): 100 \u2192 550"}));
 }
 
 TEST_F(SetCommand, TakesTheChangesInTheOrderTheRulesNeed) {
