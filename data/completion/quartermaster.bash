@@ -1,34 +1,54 @@
 # Bash completion of quartermaster(6): its options, the files and directories they take, and
 # for --set the names of the fields and the words of their values, from `quartermaster --fields`
 # of the saved game already on the line (whose towns it names too).
+#
+# What it reads of `quartermaster --fields [FILE]`: one field a line, its name the first word;
+# the words of its values are the other words of the line that are no number and no word of a
+# range (to, in, steps, of …), commas aside, `_` for a blank.
 
-# The --fields lines of program $1 for the saved game $2 (none: the names of every game).
+# The --fields lines of program $1 for the saved game $2 (none: the names of every game), in
+# the array _quartermaster_lines. One process a Tab: the program itself.
 _quartermaster_fields() {
-  local file=$2
+  local file=$2 out IFS=$'\n' -
   [[ $file == "~/"* ]] && file=$HOME/${file#"~/"}
   if [[ -n $file && -f $file ]]; then
-    command "$1" --fields "$file" 2>/dev/null
+    out=$(command "$1" --fields "$file" 2>/dev/null)
   else
-    command "$1" --fields 2>/dev/null
+    out=$(command "$1" --fields 2>/dev/null)
   fi
+  set -f
+  _quartermaster_lines=($out)
 }
 
-# The words a value of field $3 may be: the words of its line after the name, without the
-# words that only describe a range.
+# Adds to `found` the words a value of field $3 may be that start with $4: the words of its line
+# after the name, in lower case (which --set takes), without the words that only describe a
+# range.
 _quartermaster_words() {
-  local name rest word
-  while read -r name rest; do
-    [[ $name == "$3" ]] || continue
-    for word in ${rest//,/ }; do
+  local line word _quartermaster_lines
+  _quartermaster_fields "$1" "$2"
+  for line in "${_quartermaster_lines[@]}"; do
+    [[ $line == "$3"[\ $'\t']* ]] || continue
+    line=${line#"$3"}
+    for word in ${line//,/ }; do
       word=${word%[.;:)]}
       word=${word#[(]}
       [[ $word =~ ^[A-Za-z][A-Za-z0-9_]*$ ]] || continue
-      case ${word,,} in
+      word=${word,,}
+      case $word in
       to | in | of | or | and | step | steps | words | word | tens | hundreds | thousands) ;;
-      *) printf '%s\n' "${word,,}" ;; # --set takes words in any case
+      *) [[ $word == "$4"* ]] && found+=("$3=$word") ;;
       esac
     done
-  done < <(_quartermaster_fields "$1" "$2")
+  done
+}
+
+# Adds to `found` NAME= for every field name that starts with $3.
+_quartermaster_names() {
+  local name _quartermaster_lines
+  _quartermaster_fields "$1" "$2"
+  for name in "${_quartermaster_lines[@]%%[ $'\t']*}"; do
+    [[ $name == "$3"* ]] && found+=("$name=")
+  done
 }
 
 _quartermaster() {
@@ -72,11 +92,9 @@ _quartermaster() {
     mapfile -t found < <(compgen -f -- "${cur#*=}")
   elif [[ $mode == --set && $operands -ge 1 ]]; then
     if [[ $cur == *=* ]]; then
-      local name=${cur%%=*}
-      found=($(compgen -P "$name=" -W "$(_quartermaster_words "$program" "$file" "$name")" -- "${cur#*=}"))
+      _quartermaster_words "$program" "$file" "${cur%%=*}" "${cur#*=}"
     else
-      found=($(compgen -S = -W "$(_quartermaster_fields "$program" "$file" | cut -d ' ' -f 1 |
-        cut -f 1)" -- "$cur"))
+      _quartermaster_names "$program" "$file" "$cur"
       compopt -o nospace 2>/dev/null
     fi
   elif [[ -n $mode ]]; then

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "ascii_text.h"
 #include "near_names.h"
-#include "platform/platform.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "unknown"
@@ -39,7 +39,7 @@ constexpr std::string_view Help =
     "      --dry-run          with --set: list what would change, write nothing\n"
     "      --json             with --show, --diff or --set: one JSON document\n"
     "Field names: men, gold, ship.2.type, relation.spain.england, town.12.gold or\n"
-    "town.havana.gold; a value is a number or the word a screen shows (frigate,\n"
+    "town.santa_marta.gold; a value is a number or the word a screen shows (frigate,\n"
     "english).\n"
     "\n"
     "Exit codes: 0 done (--diff: the same), 1 --diff: they differ, or no display;\n"
@@ -157,7 +157,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::string value = eq == std::string::npos ? "" : given.substr(eq + 1);
     if (a == "--show" || a == "--diff" || a == "--set") {
       if (!commandOption.empty() && commandOption != a)
-        return Refused("option '" + a + "' cannot go with '" + commandOption + "'");
+        return Refused("options '" + commandOption + "' and '" + a + "' cannot be used together");
       commandOption = a;
       c.command.kind = a == "--show"   ? SaveCommand::Show
                        : a == "--diff" ? SaveCommand::Diff
@@ -225,7 +225,7 @@ bool AnswerPlainly(const CommandLine& c, CommandOutput& output, int& code) {
     code = 0;
     return true;
   case CommandLine::Refuse:
-    output.err += "quartermaster: " + c.refusal + "\n";
+    output.err += "quartermaster: " + (output.ascii ? AsciiText(c.refusal) : c.refusal) + "\n";
     output.err += UsageLine;
     code = 2;
     return true;
@@ -234,17 +234,6 @@ bool AnswerPlainly(const CommandLine& c, CommandOutput& output, int& code) {
   case CommandLine::Command: break;
   }
   return false;
-}
-
-int RunTerminal(const CommandLine& c, Host& host, CommandOutput& output) {
-  int code = 2;
-  if (AnswerPlainly(c, output, code)) return code;
-  if (c.action != CommandLine::Command) {
-    output.err += "quartermaster: the window's program runs the editor\n";
-    return 2;
-  }
-  Platform platform(host);
-  return RunSaveCommand(platform, c.command, output);
 }
 
 bool ReadsStandardInput(const CommandLine& c) {

@@ -51,6 +51,9 @@ for locale in C POSIX; do
   expect 1 "men: 120 -> 130" out env LC_ALL=$locale "$bin/quartermaster" --diff demo/PIRATES1.BAK \
     demo/PIRATES1.SAV
 done
+expect 2 "quartermaster: demo/PIRATES1.SAV: not changed: 'e' is no value of men: it takes a number" \
+  err env LC_ALL=C "$bin/quartermaster" --set demo/PIRATES1.SAV men=é
+expect 2 "quartermaster: unknown option '--sho->'" err env LC_ALL=C "$bin/quartermaster" --sho→
 
 # An output that cannot be written is a failure: one line, exit code 2. A reader that closed
 # the pipe ends the program quietly, by the signal, as tools end.
@@ -108,11 +111,19 @@ expect 2 "quartermaster: try.sav: not changed: 'cannon=999' is refused: cannon a
   fail "--set: not every refusal named: $(cat err.txt)"
 cmp -s try.sav demo/PIRATES1.SAV || fail "a refused --set wrote the file"
 
-expect 0 "Usage: make_demo DIRECTORY" out "$bin/make_demo" --help
+expect 0 "Usage: make_demo [--force] DIRECTORY" out "$bin/make_demo" --help
 expect 2 "make_demo: not a directory name: '-x'" err "$bin/make_demo" -x
 [ -e -x ] && fail "make_demo made a directory named -x"
 expect 0 "demo game directory: new/parents/demo" out "$bin/make_demo" new/parents/demo
 [ -s new/parents/demo/PIRATES0.SAV ] || fail "make_demo did not make the missing parents"
+# A player's game directory is left alone, whatever the case of its names, unless --force.
+mkdir game && echo mine >game/pirates3.sav && echo hof >game/Pirates.hof
+expect 1 "make_demo: 'game' holds game files already (Pirates.hof): nothing written; --force \
+writes the demo over them" err "$bin/make_demo" game
+[ "$(ls game | tr '\n' ' ')" = "Pirates.hof pirates3.sav " ] && [ "$(cat game/pirates3.sav)" = mine ] ||
+  fail "make_demo wrote into a game directory"
+expect 0 "demo game directory: game" out "$bin/make_demo" --force game
+[ -s game/PIRATES0.SAV ] || fail "make_demo --force did not write the demo"
 : >plain
 expect 1 "make_demo: cannot make the directory 'plain/demo': Not a directory" err \
   "$bin/make_demo" plain/demo

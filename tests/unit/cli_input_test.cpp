@@ -86,7 +86,7 @@ const BadInput Cases[] = {
      "quartermaster: option '--scale' is for the window, and '--show' opens none",
      false},
     {{"--show", "@/PIRATES1.SAV", "--diff"},
-     "quartermaster: option '--diff' cannot go with '--show'",
+     "quartermaster: options '--show' and '--diff' cannot be used together",
      false},
 };
 

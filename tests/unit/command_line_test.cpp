@@ -6,7 +6,7 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "cli/command_line.h"
+#include "cli/terminal_run.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/terminal/terminal_host.h"
@@ -138,7 +138,7 @@ TEST_F(CommandLineRun, ArgumentsGiveTheirExitCodeOutputAndWindow) {
       {{"--show=" + d + "/PIRATES0.SAV", "--set"},
        2,
        "",
-       "quartermaster: option '--set' cannot go with '--show'",
+       "quartermaster: options '--show' and '--set' cannot be used together",
        false},
       {{"--diff", "-", "-"},
        2,

@@ -434,6 +434,7 @@ int SdlHost::OpenWindow() {
     SDL_SetWindowIcon(w.window, icon);
     SDL_FreeSurface(icon);
   }
+  SetX11Icons(w.window);
   w.managed = HasWindowManager(w.window);
   if (w.options.fullScreen) w.SetFullScreen(true);
   SDL_ShowWindow(w.window);
