@@ -1,6 +1,10 @@
 # Bash completion of quartermaster(6): its options, the files and directories they take, and
 # for --set the names of the fields and the words of their values, from `quartermaster --fields`
 # of the saved game already on the line (whose towns it names too).
+#
+# What it reads of `quartermaster --fields [FILE]`: one field a line, its name the first word;
+# the words of its values are the other words of the line that are no number and no word of a
+# range (to, in, steps, of …), commas aside, `_` for a blank.
 
 # The --fields lines of program $1 for the saved game $2 (none: the names of every game), in
 # the array _quartermaster_lines. One process a Tab: the program itself.

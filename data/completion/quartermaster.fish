@@ -1,6 +1,10 @@
 # Fish completion of quartermaster(6): its options, the files and directories they take, and for
 # --set the names of the fields and the words of their values, from `quartermaster --fields` of
 # the saved game already on the line (whose towns it names too).
+#
+# What it reads of `quartermaster --fields [FILE]`: one field a line, its name the first word;
+# the words of its values are the other words of the line that are no number and no word of a
+# range (to, in, steps, of …), commas aside, `_` for a blank.
 
 # The command option on the line (--show, --diff, --set, --fields) and its first operand.
 function __quartermaster_mode

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ascii_text.h"
 #include "near_names.h"
 
 #ifndef QM_VERSION
@@ -224,7 +225,7 @@ bool AnswerPlainly(const CommandLine& c, CommandOutput& output, int& code) {
     code = 0;
     return true;
   case CommandLine::Refuse:
-    output.err += "quartermaster: " + c.refusal + "\n";
+    output.err += "quartermaster: " + (output.ascii ? AsciiText(c.refusal) : c.refusal) + "\n";
     output.err += UsageLine;
     code = 2;
     return true;

@@ -12,8 +12,13 @@ namespace {
 
 constexpr int Done = 0, Differ = 1, Trouble = 2;
 
+// Text for the terminal, in its characters. (A JSON document is UTF-8 wherever it goes.)
+std::string Said(const CommandOutput& output, std::string text) {
+  return output.ascii ? AsciiText(text) : text;
+}
+
 void Complain(CommandOutput& output, const std::string& line) {
-  output.err += "quartermaster: " + line + "\n";
+  output.err += Said(output, "quartermaster: " + line + "\n");
 }
 
 // Reads a game; false with the reason on standard error. A damaged save's cuts go there too.
@@ -27,11 +32,6 @@ bool Read(Platform& p, const std::string& name, const std::string& input, GameFi
   }
   for (const std::string& cut : game.Cuts) Complain(output, game.Name + ": " + cut);
   return true;
-}
-
-// Text for the terminal, in its characters. (A JSON document is UTF-8 wherever it goes.)
-std::string Said(const CommandOutput& output, std::string text) {
-  return output.ascii ? AsciiText(text) : text;
 }
 
 std::string Json(const nlohmann::ordered_json& doc) {

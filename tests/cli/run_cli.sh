@@ -51,6 +51,9 @@ for locale in C POSIX; do
   expect 1 "men: 120 -> 130" out env LC_ALL=$locale "$bin/quartermaster" --diff demo/PIRATES1.BAK \
     demo/PIRATES1.SAV
 done
+expect 2 "quartermaster: demo/PIRATES1.SAV: not changed: 'e' is no value of men: it takes a number" \
+  err env LC_ALL=C "$bin/quartermaster" --set demo/PIRATES1.SAV men=é
+expect 2 "quartermaster: unknown option '--sho->'" err env LC_ALL=C "$bin/quartermaster" --sho→
 
 # An output that cannot be written is a failure: one line, exit code 2. A reader that closed
 # the pipe ends the program quietly, by the signal, as tools end.
