@@ -21,3 +21,12 @@ bool SetX11Title(SDL_Window* window, std::string_view utf8);
 // False when the window is an X11 window and no window manager that follows the EWMH
 // conventions runs: nobody then makes a window full screen on request.
 bool HasWindowManager(SDL_Window* window);
+
+// Asks the X server for no pointer motion on the window: nothing in it follows the pointer,
+// which is the system's cursor, so a move must not wake the program. False when the window is
+// no X11 window.
+bool StopX11Motion(SDL_Window* window);
+
+// Where the pointer is in the window, asked of the X server: with no motion coming, SDL's
+// place for a press is the last one it heard of. False when the window is no X11 window.
+bool X11PointerInWindow(SDL_Window* window, int& x, int& y);
