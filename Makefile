@@ -14,7 +14,7 @@ GENERATOR := -G Ninja
 run: deps-run
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) --target quartermaster make_demo
-	$(BUILD)/make_demo $(BUILD)/demo
+	$(BUILD)/make_demo --force $(BUILD)/demo
 	cd $(BUILD)/demo && ../quartermaster
 
 test: build asan web

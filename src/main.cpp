@@ -1,8 +1,8 @@
 // Quartermaster: the editor for the saved games of Pirates! Gold, run in the game directory.
-// This program answers the command line that needs no window itself (help, refusals, and
-// --show, --diff and --set on saved games) on a host of the terminal's, and starts the window's
-// program, which links SDL, for the rest. The libraries behind SDL take several milliseconds
-// to load at every start, several times what a command on a saved game takes.
+// This program answers the command line that needs no window itself (help, version, refusals,
+// and --show, --diff and --set on saved games) on a host of the terminal's, and starts the
+// window's program, which links SDL, for the rest. The libraries behind SDL take several
+// milliseconds to load at every start, several times what a command on a saved game takes.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "cli/command_line.h"
+#include "cli/terminal_run.h"
 #include "platform/terminal/terminal_host.h"
 #include "terminal_output.h"
 
@@ -21,6 +21,23 @@
 #endif
 
 namespace {
+
+// A little more than any saved game: enough to say that a larger input is none.
+constexpr size_t MostInput = 1 << 16;
+
+// Standard input, whole (up to MostInput bytes); false when it cannot be read.
+bool ReadInput(std::string& bytes) {
+  bytes.assign(MostInput, '\0');
+  size_t n = 0;
+  while (n < bytes.size()) {
+    const ssize_t got = read(STDIN_FILENO, &bytes[n], bytes.size() - n);
+    if (got == 0) break;
+    if (got < 0 && errno != EINTR) return false;
+    if (got > 0) n += static_cast<size_t>(got);
+  }
+  bytes.resize(n);
+  return true;
+}
 
 // The window's program: beside this one in the build tree, in libexec once installed.
 std::string WindowProgram() {
@@ -37,7 +54,7 @@ std::string WindowProgram() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const CommandLine line = ParseCommandLine(args);
+  CommandLine line = ParseCommandLine(args);
   if (argc > 0 && ForTheWindow(line)) {
     const std::string window = WindowProgram();
     execv(window.c_str(), argv);
@@ -49,8 +66,15 @@ int main(int argc, char** argv) {
   TerminalHost host;
   CommandOutput output;
   output.colour = ColourTerminal();
+  output.ascii = !Utf8Locale();
+  StandardOutput streams;
+  if (ReadsStandardInput(line) && !ReadInput(line.command.input)) {
+    streams.Err(std::string("quartermaster: standard input cannot be read: ") +
+                std::strerror(errno) + "\n");
+    return streams.Finish(2);
+  }
   const int code = RunTerminal(line, host, output);
-  WriteNow(output.out, stdout);
-  WriteNow(output.err, stderr);
-  return code;
+  streams.Out(output.out);
+  streams.Err(output.err);
+  return streams.Finish(code);
 }

@@ -1,6 +1,6 @@
 // Quartermaster's window: the editor for the saved games of Pirates! Gold on SDL, run in the
-// game directory. The program `quartermaster` starts it for the window and for --version; it
-// answers the help and refusals itself as well.
+// game directory. The program `quartermaster` starts it for the window and --window-info; it
+// answers the help, --version and refusals itself as well.
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -25,16 +25,17 @@ int main(int argc, char** argv) {
     Platform platform(host);
     return RunWindow(platform, {.directory = c.directory, .lastDirectory = c.lastDirectory});
   }
-  if (!AnswerPlainly(c, output, code)) {
+  if (c.action == CommandLine::WindowInfo) {
+    // How the window will present here, chosen as it would be for a window opened now.
+    output.out += "presenting through " + SdlHost::PlannedPresenterDescription() + "\n";
+  } else if (!AnswerPlainly(c, output, code)) {
     // `quartermaster` runs the commands on saved games itself.
     output.err += "quartermaster: the window's program shows no saved game on the command line; "
                   "quartermaster itself does\n";
     code = 2;
-  } else if (c.action == CommandLine::Version) {
-    // How the window will present here, chosen as it would be for a window opened now.
-    output.out += "presenting through " + SdlHost::PlannedPresenterDescription() + "\n";
   }
-  WriteNow(output.out, stdout);
-  WriteNow(output.err, stderr);
-  return code;
+  StandardOutput streams;
+  streams.Out(output.out);
+  streams.Err(output.err);
+  return streams.Finish(code);
 }

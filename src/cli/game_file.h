@@ -19,3 +19,5 @@ struct GameFile {
 // directory, a FIFO, a file that is not a save, one larger than any save), the store then
 // holding no game.
 bool ReadGameFile(Platform& p, const std::string& name, GameFile& game, std::string& reason);
+// The same from the bytes of standard input, named so.
+bool ReadGameBytes(Platform& p, std::string_view bytes, GameFile& game, std::string& reason);

@@ -27,8 +27,8 @@ void FameScreen(Platform& p, const TGameStore& store, ScreenInput& input) {
     p.GetMouseEvent(input.MouseEvent);
     // A key pressed in the same pass as the button is taken too, so it cannot reach the
     // main screen.
-    bool key = p.KeyPressed();
-    if (key && p.ReadKey() == 0) p.ReadKey();
-    if (key || input.MouseEvent.What == evMouseDown) return;
+    uint8_t key;
+    const bool keyed = ReadPassKey(p, input, key);
+    if (keyed || input.MouseEvent.What == evMouseDown) return;
   }
 }

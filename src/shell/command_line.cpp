@@ -8,6 +8,14 @@
 
 namespace {
 
+// A name such as PIRATES1.SAV or PIRATES1.BAK, given where a directory goes.
+bool LooksLikeASave(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string end = name.substr(name.size() - 4);
+  for (char& ch : end) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+  return end == ".SAV" || end == ".BAK";
+}
+
 std::string CurrentDirectoryTrouble(int err) {
   switch (err) {
   case ENOENT: return "it has been deleted";
@@ -43,6 +51,9 @@ int RunWindow(Platform& platform, const WindowStart& start) {
     platform.ChDir(directory);
     if (platform.IOResult() != 0) {
       platform.ErrorLine("quartermaster: '" + directory + "' is not a directory");
+      if (LooksLikeASave(directory))
+        platform.ErrorLine("quartermaster: to show a saved game: quartermaster --show " +
+                           directory);
       return 2;
     }
     platform.SetIOCheck(true);

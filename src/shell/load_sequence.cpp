@@ -3,6 +3,26 @@
 #include "program.h"
 #include "widgets/waits.h"
 
+void TProgram::ClickSlot(int x, int y) {
+  for (int n = 0; n < SlotCount; ++n) {
+    if (!(32 < x && x < 500 && 296 + 16 * n < y && y < 304 + 16 * n && Store.SlotUsed(n))) continue;
+    P.HideMouse();
+    // A selected slot whose file has gone since is no longer drawn.
+    if (Store.Selected > -1 && Store.SlotUsed(Store.Selected)) {
+      P.SetColor(14);
+      DrawSlotLine(Store.Selected);
+    }
+    Store.Selected = static_cast<int16_t>(n);
+    P.SetColor(15);
+    DrawSlotLine(n);
+    if (Input.MouseEvent.Double) {
+      P.ShowMouse();
+      LoadSequence();
+    }
+    P.ShowMouse();
+  }
+}
+
 void TProgram::LoadSequence() {
   if (Store.IsModified() && AskSaveChanges()) {
     // The game stays loaded and modified when its save failed; loading another would lose it.
@@ -81,11 +101,7 @@ void TProgram::ShowNotice(std::string_view heading, std::string_view reason, int
     for (;;) {
       AwaitPass(P);
       P.GetMouseEvent(Input.MouseEvent);
-      if (Input.MouseEvent.What == evMouseDown) break;
-      if (P.KeyPressed()) {
-        if (P.ReadKey() == 0) P.ReadKey();
-        break;
-      }
+      if (uint8_t key; Input.MouseEvent.What == evMouseDown || ReadPassKey(P, Input, key)) break;
     }
   }
   P.HideMouse();

@@ -45,30 +45,23 @@ void TProgram::MainLoop() {
   bool leaving = false;
   int slot = 0;
   DrawMainScreen();
-  struct Target {
-    TButton* button;
-    int command;
-  };
-  const Target targets[] = {
-      {&PathButton, PathCommand},   {&LoadButton, LoadCommand},   {&SaveButton, SaveCommand},
-      {&AlterButton, AlterCommand}, {&TownsButton, TownsCommand}, {&MapButton, MapCommand},
-      {&LogButton, LogCommand},     {&FameButton, FameCommand},   {&ExitButton, ExitCommand}};
+  const ButtonAction<int> pressed[] = {
+      {PathButton, PathCommand},   {LoadButton, LoadCommand},   {SaveButton, SaveCommand},
+      {AlterButton, AlterCommand}, {TownsButton, TownsCommand}, {MapButton, MapCommand},
+      {LogButton, LogCommand},     {FameButton, FameCommand},   {ExitButton, ExitCommand}};
+  TEvent& event = Input.MouseEvent;
   while (!leaving) {
     AwaitPass(P);
     int command = None;
-    TEvent& event = Input.MouseEvent;
     P.GetMouseEvent(event);
     if (event.What == evMouseDown) {
-      int x = event.Where.X * 8 + 4, y = event.Where.Y * 8 + 4;
+      const int x = event.Where.X * 8 + 4, y = event.Where.Y * 8 + 4;
       ClickSlot(x, y);
-      for (const Target& t : targets)
-        if (t.button->Contains(x, y)) command = t.command;
+      command = PressedAction(pressed, x, y, command);
     }
-    if (P.KeyPressed()) {
-      uint8_t key = P.ReadKey();
-      Input.ExtendedKey = key == 0;
-      if (key == 0) {
-        if (P.ReadKey() == Scan::F10) command = ExitCommand;
+    if (uint8_t key; ReadPassKey(P, Input, key)) {
+      if (Input.ExtendedKey) {
+        if (key == Scan::F10) command = ExitCommand;
       } else if (int byKey = CommandOfKey(key); byKey != None) {
         command = byKey;
         if (byKey == SlotCommand) slot = key - '0';

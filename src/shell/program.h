@@ -4,8 +4,8 @@
 #include <string>
 
 #include "credits_text.h"
+#include "game/editable_offsets.h"
 #include "platform/platform.h"
-#include "store/editable_offsets.h"
 #include "store/game_store.h"
 #include "widgets/button.h"
 #include "widgets/panel.h"

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "widgets/screen_input.h"
 #include "widgets/waits.h"
 
 bool TProgram::AskSaveChanges() { return AskQuestion("Save " + Store.CaptainName() + "?"); }
@@ -22,30 +23,22 @@ bool TProgram::AskQuestion(std::string_view first, std::string_view second) {
   P.SetTextJustify(LeftText, CenterText);
   P.ShowMouse();
 
-  enum { Waiting, Yes, No } answer = Waiting;
+  enum Answer { Waiting, Yes, No } answer = Waiting;
+  const ButtonAction<Answer> pressed[] = {{YesButton, Yes}, {NoButton, No}};
   TEvent& event = Input.MouseEvent;
   while (answer == Waiting) {
     AwaitPass(P);
     // A close of the window while the question stands is not a request to leave.
     P.ForgetQuit();
     P.GetMouseEvent(event);
+    // Each answer animates its button when it is given; a key in the same pass answers again.
     if (event.What == evMouseDown) {
-      int x = event.Where.X * 8 + 4, y = event.Where.Y * 8 + 4;
-      if (YesButton.Contains(x, y)) {
-        YesButton.Press();
-        answer = Yes;
-      }
-      if (NoButton.Contains(x, y)) {
-        NoButton.Press();
-        answer = No;
-      }
+      const int x = event.Where.X * 8 + 4, y = event.Where.Y * 8 + 4;
+      answer = PressedAction(pressed, x, y, answer);
+      if (answer != Waiting) (answer == Yes ? YesButton : NoButton).Press();
     }
-    if (P.KeyPressed()) {
-      uint8_t key = P.ReadKey();
-      Input.ExtendedKey = key == 0;
-      if (key == 0) {
-        P.ReadKey();
-      } else if (UpCase(key) == 'Y') {
+    if (uint8_t key; ReadPassKey(P, Input, key) && !Input.ExtendedKey) {
+      if (UpCase(key) == 'Y') {
         YesButton.Press();
         answer = Yes;
       } else if (UpCase(key) == 'N') {

@@ -30,23 +30,3 @@ void TProgram::ListSlots(bool resetSelection) {
     if (Store.SlotUsed(n)) DrawSlotLine(n);
   P.ShowMouse();
 }
-
-void TProgram::ClickSlot(int x, int y) {
-  for (int n = 0; n < SlotCount; ++n) {
-    if (!(32 < x && x < 500 && 296 + 16 * n < y && y < 304 + 16 * n && Store.SlotUsed(n))) continue;
-    P.HideMouse();
-    // A selected slot whose file has gone since is no longer drawn.
-    if (Store.Selected > -1 && Store.SlotUsed(Store.Selected)) {
-      P.SetColor(14);
-      DrawSlotLine(Store.Selected);
-    }
-    Store.Selected = static_cast<int16_t>(n);
-    P.SetColor(15);
-    DrawSlotLine(n);
-    if (Input.MouseEvent.Double) {
-      P.ShowMouse();
-      LoadSequence();
-    }
-    P.ShowMouse();
-  }
-}

@@ -36,6 +36,8 @@ void TProgram::FailureScreen(int result) {
   P.ReadKey();
   P.TextColor(7);
   P.Write(line + "\r\n");
+  // The window never opened: a failure, whoever read the screen.
+  P.Halt(1);
 }
 
 void TProgram::CreateWidgets() {

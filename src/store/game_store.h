@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/save_image.h"
 #include "platform/platform.h"
 
-constexpr int ImageSize = 9000;
 constexpr char PathSeparator = '/';
 constexpr int SlotCount = 10;
 
@@ -46,6 +46,8 @@ public:
   // another game's length over a file. `size` gets the file's size where it was measured.
   enum class ReadOutcome { Read, NotOpened, NotRead, TooLarge, TooSmall, NotASave };
   ReadOutcome ReadGame(std::string_view name, int64_t* size = nullptr);
+  // `image` as the loaded game, unmodified, in both copies.
+  void HoldLoaded(const SaveImage& image);
   // What a save of the loaded game expects on disk: the file as it was loaded or last saved.
   ReplaceOptions ExpectingLoaded() const;
   // Writes the save image over the file the game was loaded from, when it is as `options`
@@ -54,36 +56,25 @@ public:
   // reason. Otherwise the game stays modified.
   enum class WriteOutcome { Written, Changed, Failed };
   WriteOutcome WriteGame(const ReplaceOptions& options, std::string& reason);
-  // LogCount, TownCount and TownBase from the loaded bytes.
-  void LocateTables();
 
-  // The save image, by file offset. Reads outside the loaded bytes give 0 and writes there
-  // are ignored, whatever a damaged file's values point at.
-  uint8_t Byte(int offset) const;
-  void SetByte(int offset, uint8_t value);
-  uint16_t Word(int offset) const { return Byte(offset) | Byte(offset + 1) << 8; }
-  void SetWord(int offset, uint16_t value);
+  // The working copy's bytes (SaveImage's bounds-checked access).
+  uint8_t Byte(int offset) const { return Image.Byte(offset); }
+  void SetByte(int offset, uint8_t value) { Image.SetByte(offset, value); }
+  uint16_t Word(int offset) const { return Image.Word(offset); }
+  void SetWord(int offset, uint16_t value) { Image.SetWord(offset, value); }
   // Throws away every change since the game was loaded or last saved.
-  void RestorePristine();
-
-  // The game's starting period.
-  uint8_t Era() const { return Byte(124); }
-  // File offset of town record `town` (80 bytes each, behind the captain's log).
-  int TownOffset(int town) const { return TownBase + 80 * town; }
-  // The 15 name bytes of town record `town`, as they stand; blanks for a record that is not
-  // within the loaded bytes.
-  std::string TownName(uint8_t town) const;
+  void RestorePristine() { Image = Pristine; }
+  uint8_t Era() const { return Image.Era(); }
+  int TownOffset(int town) const { return Image.TownOffset(town); }
+  std::string TownName(uint8_t town) const { return Image.TownName(town); }
 
   int16_t Selected = -1;
   std::array<std::string, SlotCount> SlotFile;        // "PIRATESn.SAV", empty when unused
   std::array<std::string, SlotCount> SlotDescription; // up to 50 characters
   std::array<std::string, SlotCount> SlotCaptain;     // up to 12 characters
-  uint16_t LoadedSize = 0;
-  std::array<uint8_t, ImageSize> Pristine{};
-  std::array<uint8_t, ImageSize> Image{};
-  uint16_t LogCount = 0;
-  uint16_t TownCount = 0;
-  int32_t TownBase = 0; // file offset (the image's index) of town record 0, once loaded
+  // The loaded game as read or last written, and the working copy every screen edits.
+  SaveImage Pristine;
+  SaveImage Image;
   bool Loaded = false;
   bool Modified = false;
   std::string LoadedFile; // up to 12 characters

@@ -4,10 +4,10 @@
 #include <cerrno>
 
 #include "file_open.h"
+#include "game/save_layout.h"
 #include "platform/files/short_reasons.h"
 #include "platform/pascal_string.h"
 #include "save_failure.h"
-#include "save_layout.h"
 
 namespace {
 
@@ -63,13 +63,14 @@ TGameStore::ReadOutcome TGameStore::ReadGame(std::string_view name, int64_t* mea
   if (!IsSave(bytes.data(), static_cast<int>(size))) return ReadOutcome::NotASave;
   LoadedPath = hostPath;
   LoadedIdentity = identity;
-  std::copy_n(bytes.begin(), size, Pristine.begin());
-  LoadedSize = static_cast<uint16_t>(size);
+  HoldLoaded(SaveImage::FromBytes({bytes.data(), static_cast<size_t>(size)}));
+  return ReadOutcome::Read;
+}
+
+void TGameStore::HoldLoaded(const SaveImage& image) {
+  Pristine = Image = image;
   Loaded = true;
   Modified = false;
-  std::copy_n(Pristine.begin(), LoadedSize, Image.begin());
-  LocateTables();
-  return ReadOutcome::Read;
 }
 
 ReplaceOptions TGameStore::ExpectingLoaded() const {
@@ -77,14 +78,14 @@ ReplaceOptions TGameStore::ExpectingLoaded() const {
   options.largest = ImageSize;
   options.check = true;
   options.expected = LoadedIdentity;
-  options.expectedBytes = Pristine.data();
-  options.expectedSize = LoadedSize;
+  options.expectedBytes = Pristine.Data();
+  options.expectedSize = Pristine.Size();
   return options;
 }
 
 TGameStore::WriteOutcome TGameStore::WriteGame(const ReplaceOptions& options, std::string& reason) {
   P->SetIOCheck(false);
-  const int result = P->ReplaceFile(LoadedPath, Image.data(), LoadedSize, options);
+  const int result = P->ReplaceFile(LoadedPath, Image.Data(), Image.Size(), options);
   // With the check off a failure is also kept for IOResult, which must be cleared.
   const int kept = P->IOResult();
   P->SetIOCheck(true);
@@ -95,14 +96,7 @@ TGameStore::WriteOutcome TGameStore::WriteGame(const ReplaceOptions& options, st
     return WriteOutcome::Failed;
   }
   LoadedIdentity = r.written;
-  std::copy_n(Image.begin(), LoadedSize, Pristine.begin());
+  Pristine = Image;
   Modified = false;
   return WriteOutcome::Written;
-}
-
-// The captain's log has a variable length, and the town table follows it.
-void TGameStore::LocateTables() {
-  LogCount = Word(LogLayout::Count);
-  TownCount = Byte(TownCountOffset(LogCount));
-  TownBase = TownTableOffset(LogCount);
 }

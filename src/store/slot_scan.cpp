@@ -1,8 +1,8 @@
 #include "game_store.h"
 
 #include "file_open.h"
+#include "game/save_layout.h"
 #include "platform/pascal_string.h"
-#include "save_layout.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <vector>
 
 #include "graphics_session.h"
@@ -12,11 +11,7 @@
 struct LoadedStore {
   LoadedStore(const std::vector<uint8_t>& bytes, Script script = {}) : session(std::move(script)) {
     store.Init(session.p);
-    std::copy(bytes.begin(), bytes.end(), store.Pristine.begin());
-    std::copy(bytes.begin(), bytes.end(), store.Image.begin());
-    store.LoadedSize = static_cast<uint16_t>(bytes.size());
-    store.LocateTables();
-    store.Loaded = true;
+    store.HoldLoaded(SaveImage::FromBytes(bytes));
     store.Captain = "Test";
     session.p.SetBkColor(1);
     session.p.SetTextJustify(LeftText, CenterText);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "cli/command_line.h"
+#include "cli/terminal_run.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/terminal/terminal_host.h"
@@ -106,7 +106,60 @@ TEST_F(CommandLineRun, ArgumentsGiveTheirExitCodeOutputAndWindow) {
        "",
        "quartermaster: option '--scale' takes a whole number from 1 to 16, not '17'",
        false},
-      {{""}, 2, "", "quartermaster: the directory '' is empty", false},
+      {{""},
+       2,
+       "",
+       "quartermaster: an empty name is no directory: give one, or none for the current "
+       "directory",
+       false},
+      {{"--shw", "x.sav"},
+       2,
+       "",
+       "quartermaster: unknown option '--shw'; did you mean '--show'?",
+       false},
+      {{"--versoin"},
+       2,
+       "",
+       "quartermaster: unknown option '--versoin'; did you mean '--version'?",
+       false},
+      {{"--scael=2"},
+       2,
+       "",
+       "quartermaster: unknown option '--scael=2'; did you mean '--scale'?",
+       false},
+      {{"--" + std::string(100000, 'x')},
+       2,
+       "",
+       "quartermaster: unknown option '--" + std::string(100000, 'x') + "'",
+       false},
+      {{"--help=yes"}, 2, "", "quartermaster: option '--help' takes no value", false},
+      {{"--fullscreen=1"}, 2, "", "quartermaster: option '--fullscreen' takes no value", false},
+      {{"--dry-run", d}, 2, "", "quartermaster: option '--dry-run' goes with --set", false},
+      {{"--show=" + d + "/PIRATES0.SAV", "--set"},
+       2,
+       "",
+       "quartermaster: options '--show' and '--set' cannot be used together",
+       false},
+      {{"--diff", "-", "-"},
+       2,
+       "",
+       "quartermaster: standard input '-' can be only one of the files",
+       false},
+      {{"--set", "-", "men=3"},
+       2,
+       "",
+       "quartermaster: option '--set' saves the file it changes, and '-' is none",
+       false},
+      {{"--show", ""},
+       2,
+       "",
+       "quartermaster: an empty name is no file: give a saved game's name, or -",
+       false},
+      {{d + "/PIRATES0.SAV"},
+       2,
+       "",
+       "quartermaster: '" + d + "/PIRATES0.SAV' is not a directory",
+       false},
       {{d + "/nothing"}, 2, "", "quartermaster: '" + d + "/nothing' is not a directory", false},
       {{d + "/plain.txt"}, 2, "", "quartermaster: '" + d + "/plain.txt' is not a directory", false},
       {{"--last-directory", d},
@@ -134,10 +187,16 @@ TEST_F(CommandLineRun, ArgumentsGiveTheirExitCodeOutputAndWindow) {
     EXPECT_EQ(launcher.Run(c.args), c.code);
     EXPECT_EQ(Line(launcher.out, 0), c.out);
     EXPECT_EQ(Line(launcher.err, 0), c.err);
-    // A refused argument is followed by the usage line; a missing directory is one line.
+    // A refused argument is followed by the usage line; a missing directory is one line, or
+    // two for a saved game's name, the second a hint of --show.
     bool missing = c.err.find("is not a directory") != std::string::npos;
+    const bool save = c.err.find(".SAV'") != std::string::npos;
     if (c.code == 2) {
-      EXPECT_EQ(Line(launcher.err, 1), missing ? "" : Usage);
+      EXPECT_EQ(Line(launcher.err, 1),
+                !missing ? Usage
+                : save   ? "quartermaster: to show a saved game: quartermaster --show " + d +
+                             "/PIRATES0.SAV"
+                       : "");
     }
     bool opened = launcher.host && launcher.host->WindowWasOpened();
     EXPECT_EQ(opened, c.window);
@@ -170,10 +229,10 @@ TEST_F(CommandLineRun, WithoutADisplayAPipeGetsOnePlainLineAndCodeOne) {
             "graphics.");
   EXPECT_EQ(piped.host->TermOutput(), "") << "no escape sequences, no text screen";
 
-  // On a terminal the old failure screen stays, and a key ends it.
+  // On a terminal the old failure screen stays, and a key ends it, with the code of a failure.
   noDisplay.interactiveTerm = true;
   Answer terminal(Script().Key(' '), noDisplay);
-  EXPECT_EQ(terminal.Run({dir.Path()}), 0);
+  EXPECT_EQ(terminal.Run({dir.Path()}), 1) << "a failure, though someone read the screen";
   EXPECT_NE(terminal.host->TermOutput().find("This software requires VGA graphics."),
             std::string::npos);
   EXPECT_TRUE(terminal.host->ErrorLines().empty());

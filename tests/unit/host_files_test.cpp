@@ -136,7 +136,7 @@ TEST(HostFiles, SizesBeyondThirtyTwoBitsAreNeverCut) {
       .Key('5')
       .Check([] {
         EXPECT_EQ(Store().CaptainName(), "Ned Colder") << "the huge file is not loaded";
-        EXPECT_EQ(Store().LoadedSize, 7000);
+        EXPECT_EQ(Store().Image.Size(), 7000);
       })
       .Key('S')
       .Check([&] {

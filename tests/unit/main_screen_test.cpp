@@ -63,7 +63,7 @@ TEST_F(MainScreen, DoubleClickLoadsAndSaveWritesTheImageBack) {
                    .DoubleClick(100, 300)
                    .Check([&] {
                      EXPECT_TRUE(Store().IsLoaded());
-                     EXPECT_EQ(Store().LoadedSize, 7000);
+                     EXPECT_EQ(Store().Image.Size(), 7000);
                      EXPECT_EQ(Store().CaptainName(), "Ned Colder");
                      EXPECT_GT(InCaptainBox(Yellow), 30) << "the captain's name is shown";
                      EXPECT_GT(InSlotLine(0, White), 100) << "the loaded slot is selected";

@@ -22,6 +22,10 @@ bool SetX11Title(SDL_Window* window, std::string_view utf8);
 // conventions runs: nobody then makes a window full screen on request.
 bool HasWindowManager(SDL_Window* window);
 
+// Offers the window manager the icon at every size up to Icon::WindowSizeMax in
+// _NET_WM_ICON, where SDL puts only one. False when the window is no X11 window.
+bool SetX11Icons(SDL_Window* window);
+
 // Asks the X server for no pointer motion on the window: nothing in it follows the pointer,
 // which is the system's cursor, so a move must not wake the program. False when the window is
 // no X11 window.
