@@ -52,6 +52,9 @@ constexpr std::string_view Help =
     "changes.\n"
     "See quartermaster(6).\n";
 
+// After a refusal, on standard error, whose every line names the program.
+constexpr std::string_view SeeHelp = "see 'quartermaster --help' for the usage";
+
 constexpr std::string_view Licence = "Licensed under the MIT licence.\n";
 
 CommandLine Refused(std::string line) {
@@ -238,7 +241,7 @@ bool AnswerPlainly(const CommandLine& c, CommandOutput& output, int& code) {
     return true;
   case CommandLine::Refuse:
     output.err += "quartermaster: " + (output.ascii ? AsciiText(c.refusal) : c.refusal) + "\n";
-    output.err += UsageLine;
+    output.err += "quartermaster: " + std::string(SeeHelp) + "\n";
     code = 2;
     return true;
   case CommandLine::Run:
