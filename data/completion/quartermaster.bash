@@ -64,9 +64,9 @@ _quartermaster_names() {
 }
 
 _quartermaster() {
-  local line=${COMP_LINE:0:COMP_POINT}
-  local -a args
-  read -ra args <<<"$line"
+  local line=${COMP_LINE:0:COMP_POINT} IFS=$' \t\n' -
+  set -f # the words of the line as they stand, no pattern expanded
+  local -a args=($line)
   local cur=""
   if [[ $line != *[[:space:]] && ${#args[@]} -gt 1 ]]; then
     cur=${args[-1]}
