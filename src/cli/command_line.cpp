@@ -5,7 +5,6 @@
 
 #include "ascii_text.h"
 #include "near_names.h"
-#include "platform/platform.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "unknown"
@@ -249,17 +248,6 @@ bool AnswerPlainly(const CommandLine& c, CommandOutput& output, int& code) {
   case CommandLine::Command: break;
   }
   return false;
-}
-
-int RunTerminal(const CommandLine& c, Host& host, CommandOutput& output) {
-  int code = 2;
-  if (AnswerPlainly(c, output, code)) return code;
-  if (c.action != CommandLine::Command) {
-    output.err += "quartermaster: the window's program runs the editor\n";
-    return 2;
-  }
-  Platform platform(host);
-  return RunSaveCommand(platform, c.command, output);
 }
 
 bool ReadsStandardInput(const CommandLine& c) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "cli/command_line.h"
+#include "cli/terminal_run.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/terminal/terminal_host.h"
