@@ -23,7 +23,7 @@ import time
 import urllib.error
 import urllib.request
 
-from browser import KEYPAD, NAMED_KEYS, TIMEOUT, Failure, char_key
+from browser import KEYPAD, NAMED_KEYS, TIMEOUT, Failure, Unsupported, char_key
 
 FIREFOX = os.environ.get('QM_FIREFOX', '/usr/bin/firefox-esr')
 WEBKIT_DRIVER = os.environ.get('QM_WEBKIT_DRIVER', '/usr/bin/WebKitWebDriver')
@@ -310,6 +310,18 @@ class _W3CBrowser:
         else:
             self._set_files(selector, paths)
 
+    def touch(self, kind, points):
+        sources = []
+        for i, (x, y) in enumerate(points):
+            x, y = self._point(x, y)
+            moves = {'start': [{'type': 'pointerMove', 'x': x, 'y': y, 'duration': 0},
+                               {'type': 'pointerDown', 'button': 0}],
+                     'move': [{'type': 'pointerMove', 'x': x, 'y': y, 'duration': 0}],
+                     'end': [{'type': 'pointerUp', 'button': 0}]}[kind]
+            sources.append({'type': 'pointer', 'id': 'finger%d' % i,
+                            'parameters': {'pointerType': 'touch'}, 'actions': moves})
+        self._perform(sources, release=kind == 'end')
+
     def drop_paths(self, paths, x, y):
         def one(path):
             name = os.path.basename(path.rstrip('/'))
@@ -499,8 +511,24 @@ class Firefox(_W3CBrowser):
         value = result['result']
         return value.get('value') if value.get('type') == 'string' else None
 
-    def _perform(self, sources):
+    def _perform(self, sources, release=True):
         self.send('input.performActions', context=self.context, actions=sources)
+        if release:
+            self.send('input.releaseActions', context=self.context)
+
+    def set_viewport(self, width, height, ratio=1, touch=False):
+        self.send('browsingContext.setViewport', context=self.context,
+                  viewport={'width': width, 'height': height}, devicePixelRatio=ratio)
+        try:
+            self.send('emulation.setTouchOverride', contexts=[self.context],
+                      maxTouchPoints=5 if touch else None)
+        except Failure as e:
+            if touch:
+                raise Unsupported('firefox cannot be given a touch screen here: %s' % e)
+
+    def screenshot(self):
+        return base64.b64decode(self.send('browsingContext.captureScreenshot',
+                                          context=self.context)['data'])
 
     def navigate(self, url):
         self._take_all(('browsingContext.load',))
@@ -592,11 +620,7 @@ class WebKit(_W3CBrowser):
             'webkitgtk:browserOptions': {'binary': MINIBROWSER, 'args': ['--automation']}}}})
         self.session = '/session/' + created['sessionId']
         self._request('POST', self.session + '/timeouts', {'script': 3600000})
-        # The window's own frame and toolbar take some of it; the viewport is made to measure.
-        self._request('POST', self.session + '/window/rect', {'width': width, 'height': height})
-        inner = self._execute('return [innerWidth, innerHeight]', [])
-        self._request('POST', self.session + '/window/rect', {
-            'width': 2 * width - inner[0], 'height': 2 * height - inner[1]})
+        self._size(width, height)
 
     def _request(self, method, path, body=None, timeout=TIMEOUT * 10):
         data = json.dumps(body).encode() if body is not None else None
@@ -625,9 +649,33 @@ class WebKit(_W3CBrowser):
             raise Failure('in the page: ' + answer['error'])
         return answer.get('value')
 
-    def _perform(self, sources):
+    def _perform(self, sources, release=True):
         self._request('POST', self.session + '/actions', {'actions': sources})
-        self._request('DELETE', self.session + '/actions')
+        if release:
+            self._request('DELETE', self.session + '/actions')
+
+    def _size(self, width, height):
+        """Makes the viewport `width` x `height`: the window's frame and toolbar take some."""
+        self._request('POST', self.session + '/window/rect', {'width': width, 'height': height})
+        inner = self._execute('return [innerWidth, innerHeight]', [])
+        self._request('POST', self.session + '/window/rect', {
+            'width': 2 * width - inner[0], 'height': 2 * height - inner[1]})
+        inner = self._execute('return [innerWidth, innerHeight]', [])
+        if inner != [width, height]:
+            raise Unsupported('MiniBrowser\'s window gives a viewport of %dx%d, not %dx%d' %
+                              (inner[0], inner[1], width, height))
+
+    def touch(self, kind, points):
+        raise Unsupported('WebKitGTK\'s WebDriver has no touch screen')
+
+    def set_viewport(self, width, height, ratio=1, touch=False):
+        if ratio != 1 or touch:
+            raise Unsupported('WebKitGTK\'s WebDriver gives no other device pixel ratio and no '
+                              'touch screen')
+        self._size(width, height)
+
+    def screenshot(self):
+        return base64.b64decode(self._request('GET', self.session + '/screenshot'))
 
     def navigate(self, url):
         self._request('POST', self.session + '/url', {'url': url})
