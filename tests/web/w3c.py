@@ -2,10 +2,11 @@
 WebKitGTK's MiniBrowser through classic WebDriver (WebKitWebDriver, under an Xvfb of its own),
 with the methods of browser.Browser. Both take input as the W3C actions of WebDriver.
 
-Neither protocol can drop files from the disk or hand over a download's bytes the same way in
-both, so the two do it inside the page: a drop is a drop event whose transfer holds the files
-(fetched from a server of this process) and folders as the entries a browser gives; a download
-is the bytes behind the link the page clicks, taken when it clicks it.
+Neither protocol can drop files from the disk, so both do it inside the page: a drop is a drop
+event whose transfer holds the files (fetched from a server of this process) and folders as
+the entries a browser gives. Firefox's downloads land in its profile and are read from there;
+WebKit's WebDriver says nothing of downloads, so there a download is the bytes behind the link
+the page clicks, taken when it clicks it.
 """
 import base64
 import functools
@@ -61,7 +62,8 @@ W3C_KEYPAD.update({'pgup': '\ue054', 'pgdn': '\ue055', 'end': '\ue056', 'home': 
 assert set(W3C_KEYS) == set(NAMED_KEYS) and set(W3C_KEYPAD) == set(KEYPAD)
 
 # What the page runs after each load: it keeps the console's errors and warnings and the pages'
-# uncaught errors, and takes the bytes of each download the page starts by clicking a link.
+# uncaught errors, and notes each download the page starts by clicking a link: the name it
+# offers, and the bytes unless the browser's own download brings them (`real`).
 HOOKS = r'''(() => {
   if (window.qmDriver) return;
   const driver = window.qmDriver = {errors: [], downloads: [], taken: 0};
@@ -79,6 +81,10 @@ HOOKS = r'''(() => {
     if (!this.hasAttribute('download') || !this.href.startsWith('blob:'))
       return click.call(this);
     const name = this.download;
+    if (driver.real) {  // the browser downloads it; the name is the one the page offered
+      driver.downloads.push(Promise.resolve([name, null]));
+      return click.call(this);
+    }
     driver.downloads.push(fetch(this.href).then(r => r.arrayBuffer()).then(buffer => {
       const bytes = new Uint8Array(buffer);
       let text = '';
@@ -222,8 +228,16 @@ class _W3CBrowser:
         return self.evaluate('quartermaster.when(s => %s, %d)' % (test, timeout * 1000),
                              timeout + 5)
 
+    real_downloads = False  # the browser's downloads reach the disk, and the driver sees them
+
     def _hook(self):
         self.evaluate(HOOKS)
+        if self.real_downloads:
+            self.evaluate('qmDriver.real = true')
+
+    def _downloaded(self, name):
+        """The bytes of the next download the browser completed (real downloads only)."""
+        raise NotImplementedError
 
     def collect(self):
         pass
@@ -241,7 +255,7 @@ class _W3CBrowser:
                 ' if (performance.now() - t0 > %d) return reject(new Error("no download"));'
                 ' setTimeout(look, 20); })(); })' % (index, index, TIMEOUT * 1000),
                 TIMEOUT + 5)
-            out.append((name, base64.b64decode(data)))
+            out.append((name, self._downloaded(name) if data is None else base64.b64decode(data)))
             self.downloads_taken += 1
         return out
 
@@ -415,7 +429,11 @@ class Firefox(_W3CBrowser):
         self.send('session.new', capabilities={'alwaysMatch': {
             'unhandledPromptBehavior': {'default': 'ignore'}}})
         self.send('session.subscribe', events=['browsingContext.userPromptOpened',
-                                               'browsingContext.load', 'log.entryAdded'])
+                                               'browsingContext.load', 'log.entryAdded',
+                                               'browsingContext.downloadEnd'])
+        self.send('browser.setDownloadBehavior', downloadBehavior={
+            'type': 'allowed', 'destinationFolder': self.downloads})
+        self.real_downloads = True
         self.context = self.send('browsingContext.getTree')['contexts'][0]['context']
         self.send('browsingContext.setViewport', context=self.context,
                   viewport={'width': width, 'height': height})
@@ -553,6 +571,13 @@ class Firefox(_W3CBrowser):
         if not asked:
             self._hook()
         return asked
+
+    def _downloaded(self, name):
+        end = self.event(('browsingContext.downloadEnd',))['params']
+        if end.get('status') != 'complete':
+            raise Failure('the download of %s ended %s' % (name, end.get('status')))
+        with open(end['filepath'], 'rb') as f:
+            return f.read()
 
     def _set_files(self, selector, paths):
         found = self.send('script.evaluate', expression='document.querySelector(%s)' %
