@@ -150,7 +150,7 @@ void CommandSeeds(const std::string& dir) {
                             0,
                             {},
                             {Number(s, "level", 2), Number(s, "ship.1.type", 6, K::Word),
-                             Number(s, "town.3.gold", 400, K::TownName),
+                             Number(s, "town.3.troops", 300, K::TownName),
                              Number(s, "relation.spain.france", 1, K::Word), Number(s, "food", 300),
                              Number(s, "men", 24)}};
     Write(dir, "cli-set", c);

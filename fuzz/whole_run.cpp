@@ -544,7 +544,7 @@ void CheckShownFields(RunReport& r, const nlohmann::json& doc) {
         r.findings.push_back("--show --json gives a field outside the file: " + f.dump());
   };
   for (const char* group : {"header", "record", "town_table", "log_table"})
-    if (doc.contains(group)) inside(doc[group]);
+    if (doc.contains(std::string(group) + "_fields")) inside(doc[std::string(group) + "_fields"]);
   for (const char* list : {"towns", "log"})
     if (doc.contains(list))
       for (const auto& item : doc[list]) inside(item["fields"]);
@@ -587,7 +587,7 @@ void RunCommand(RunReport& report, const RunDirectory& dir, const FuzzCase& c,
     report.findings.push_back("the command succeeded and complained: " + output.err);
   if (json && !output.out.empty()) {
     const nlohmann::json doc = nlohmann::json::parse(output.out, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || doc.value("format", 0) != 1)
+    if (doc.is_discarded() || !doc.is_object() || doc.value("format", 0) != 2)
       report.findings.push_back("the command's JSON does not parse");
     else if (command.kind == CommandKind::Set &&
              doc.value("written", false) != (code == 0 && !doc.value("same", true)))

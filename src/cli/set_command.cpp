@@ -118,9 +118,11 @@ std::string Accepts(SaveImage& s, const SaveField& f) {
       text += (i == 0 ? "" : i + 1 == reachable.size() ? " or " : ", ") + reachable[i];
     return reachable.empty() ? "no other value here" : text;
   }
-  const int64_t low = Furthest(s, f, Way::Lower), high = Furthest(s, f, Way::Raise);
+  const int scale = f.Form.Scale;
+  const int64_t low = Furthest(s, f, Way::Lower) * scale, high = Furthest(s, f, Way::Raise) * scale;
   std::string text = std::to_string(low) + " to " + std::to_string(high);
   if (f.Range.Step > 1) text += " in steps of " + std::to_string(f.Range.Step);
+  if (scale > 1) text += " in " + StepName(scale);
   return text;
 }
 
@@ -148,7 +150,12 @@ bool Parse(const SaveImage& s, const FieldNames& names, const std::string& text,
     trouble = f.Name + " is not changed by the screens";
     return false;
   }
-  const std::optional<int64_t> value = ParseValue(s, f, text.substr(eq + 1));
+  std::string offStep;
+  const std::optional<int64_t> value = ParseValue(s, f, text.substr(eq + 1), &offStep);
+  if (!offStep.empty()) {
+    trouble = "'" + text + "' is refused: " + offStep;
+    return false;
+  }
   if (!value) {
     std::string words;
     for (const FieldWord& w : WordsOf(s, f))

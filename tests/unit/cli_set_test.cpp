@@ -61,8 +61,10 @@ const Bound Bounds[] = {
     {"skill=5", true},
     {"skill=0", false},
     {"skill=wit & c", true, "skill", 4},
-    {"land=255", true},
-    {"land=256", false},
+    {"land=12750", true},
+    {"land=12800", false},
+    {"land=1000", true, "land", 1000},
+    {"land=1010", false},
     {"title.england=duke", true, "title.england", 9},
     {"title.spain=10", false},
     // Free cargo is 80: 141 more cannon take 70 of it.
@@ -89,7 +91,7 @@ const Bound Bounds[] = {
     {"ship.2.type=none", false},
     {"ship.1.type=none", false},
     {"ship.4.type=pinnace", true, "ships", 4},
-    {"ship.4.type=galleon", true, "capacity", 28},
+    {"ship.4.type=galleon", true, "capacity", 280},
     {"ship.5.type=pinnace", false},
     {"ship.1.type=fast galleon", true, "ship.1.type", 5},
     {"ship.1.type=frigate", false}, // a Frigate only from era 4
@@ -102,31 +104,37 @@ const Bound Bounds[] = {
     {"town.0.owner=4", false},
     {"town.0.forts=4", true},
     {"town.0.forts=5", false},
-    {"town.0.troops=1", true},
+    // The towns in the screens' numbers: troops in tens, citizens in hundreds, gold in
+    // thousands.
+    {"town.0.troops=10", true},
     {"town.0.troops=0", false},
+    {"town.0.troops=600", true},
+    {"town.0.troops=610", false},
+    {"town.0.troops=555", false},
     {"town.0.troops=60", true},
-    {"town.0.troops=61", false},
-    {"town.0.citizens=2", true},
-    {"town.0.citizens=1", false},
-    {"town.0.citizens=99", true},
+    {"town.0.citizens=200", true},
     {"town.0.citizens=100", false},
-    {"town.0.gold=500", true},
-    {"town.0.gold=501", false},
+    {"town.0.citizens=9900", true},
+    {"town.0.citizens=10000", false},
+    {"town.0.citizens=1550", false},
+    {"town.0.gold=500000", true},
+    {"town.0.gold=501000", false},
     {"town.0.gold=0", true},
-    {"town.0.gold=-1", false},
+    {"town.0.gold=-1000", false},
+    {"town.0.gold=176", false},
     {"town.0.economy=wealthy", true, "town.0.economy", 3},
     {"town.0.economy=St *", true, "town.0.economy", 0},
     {"town.0.economy=4", false},
     // A value outside its range only moves towards it.
-    {"town.1.troops=100", true},
-    {"town.1.troops=201", false},
-    {"town.1.troops=200", true}, // as it stands: accepted, nothing written
-    {"town.town_2.gold=7", true, "town.2.gold", 7},
+    {"town.1.troops=1000", true},
+    {"town.1.troops=2010", false},
+    {"town.1.troops=2000", true}, // as it stands: accepted, nothing written
+    {"town.town_2.gold=7000", true, "town.2.gold", 7000},
 };
 
 // The value of a field in the JSON of --show.
 long long ValueOf(const nlohmann::json& doc, const std::string& name) {
-  for (const char* group : {"record", "town_table"})
+  for (const char* group : {"record_fields", "town_table_fields"})
     for (const auto& f : doc[group])
       if (f["name"] == name) return f["value"].is_null() ? -1 : f["value"].get<long long>();
   for (const auto& town : doc["towns"])
@@ -158,7 +166,9 @@ TEST_F(SetCommand, TakesWhatTheScreensReachAndNothingElse) {
       EXPECT_EQ(Lines(r.err).size(), 1u) << b.assignment;
       const char first = b.assignment[b.assignment.find('=') + 1];
       if (first == '-' || (first >= '0' && first <= '9')) {
-        EXPECT_NE(r.err.find(" accepts "), std::string::npos) << "it says the range: " << r.err;
+        const bool says =
+            r.err.find(" accepts ") != std::string::npos || r.err.find(" in ") != std::string::npos;
+        EXPECT_TRUE(says) << "it says the range or the step: " << r.err;
       }
       continue;
     }
@@ -181,6 +191,36 @@ TEST_F(SetCommand, IsAllOrNothing) {
                                      "Apprentice, Journeyman, Adventurer or Swashbuckler here"});
   EXPECT_EQ(dir.Read("PIRATES1.SAV"), original);
   EXPECT_EQ(dir.List(), std::vector<std::string>{"PIRATES1.SAV"});
+}
+
+// The screens' numbers: a number off the screen's step is refused with the step named, and a
+// range is given as the screen shows it.
+TEST_F(SetCommand, SpeaksTheScreensNumbers) {
+  const struct {
+    const char* assignment;
+    const char* refusal;
+  } cases[] = {
+      {"town.0.troops=555", "'town.0.troops=555' is refused: troops go in tens: 550 or 560"},
+      {"land=1010", "'land=1010' is refused: land goes in fifties: 1000 or 1050"},
+      {"town.0.gold=176", "'town.0.gold=176' is refused: gold goes in thousands: 0 or 1000"},
+      {"town.0.citizens=-150",
+       "'town.0.citizens=-150' is refused: citizens go in hundreds: -200 or -100"},
+      {"land=13000", "'land=13000' is refused: land accepts 0 to 12750 in fifties here"},
+      {"town.0.gold=600000",
+       "'town.0.gold=600000' is refused: town.0.gold accepts 0 to 500000 in thousands here"},
+  };
+  for (const auto& c : cases) {
+    const CliResult r = RunCli({"--set", file, c.assignment});
+    EXPECT_EQ(r.code, 2) << c.assignment;
+    EXPECT_EQ(Lines(r.err),
+              std::vector<std::string>{"quartermaster: " + file + ": not changed: " + c.refusal});
+  }
+  EXPECT_EQ(dir.Read("PIRATES1.SAV"), original);
+  // And what it changes, it says in the same numbers.
+  const CliResult r = RunCli({"--set", file, "town.0.troops=550", "land=1000"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"land: 0 \u2192 1000",
+                                                    "town.0.troops (Town 0): 100 \u2192 550"}));
 }
 
 TEST_F(SetCommand, TakesTheChangesInTheOrderTheRulesNeed) {
@@ -273,7 +313,7 @@ TEST_F(SetCommand, ADamagedFileSaysSoAndWhereTheOldBytesAre) {
   SaveCommand set;
   set.kind = SaveCommand::Set;
   set.files = {file};
-  set.assignments = {"men=31", "town.1.gold=1"};
+  set.assignments = {"men=31"};
   const CliResult r = RunCommand(p, set);
   EXPECT_EQ(r.code, 2);
   const std::string backup = dir.File("PIRATES1.BAK");

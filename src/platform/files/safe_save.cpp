@@ -346,15 +346,11 @@ private:
       }
       if (!keep_.empty()) return true;
     }
-    if (!haveOldBytes_) {
-      MissBackup(old_.Open() ? EFBIG : EACCES);
-      return Required();
-    }
+    if (!haveOldBytes_) return NoKeeper(old_.Open() ? EFBIG : EACCES);
     int fd = temporaries_.Create(sys_, name_.dir, backup_, 0600, keep_, true);
     if (fd < 0) {
       keep_.clear(); // none was made under that name
-      MissBackup(errno);
-      return Required();
+      return NoKeeper(errno);
     }
     keepFd_.Reset(fd);
     int err = WriteAll(sys_, fd, oldBytes_.data(), oldBytes_.size(), false);
@@ -362,6 +358,13 @@ private:
     if (err == 0 && Retrying([&] { return sys_.Fsync(fd); }) != 0) err = errno;
     if (err == 0) return true;
     DropKept();
+    return NoKeeper(err);
+  }
+
+  // Without the old file's name of ours: a backup that is due is missed (and a YES's stops
+  // the save); a save whose backup this run made already goes on.
+  bool NoKeeper(int err) {
+    if (!wantBackup_) return true;
     MissBackup(err);
     return Required();
   }
@@ -407,7 +410,7 @@ private:
 
   // The save is done: the kept old file becomes the backup, when one is due, or goes; then
   // the directories are flushed (some file systems refuse; the new file is in place by then).
-  // False when the backup a YES needs could not be placed: then the save is undone by `undo`.
+  // False when the backup a YES needs could not be placed: the caller undoes the save.
   bool Finish() {
     if (wantBackup_ && !backupIsTarget_) {
       if (!PlaceBackup()) {
