@@ -15,7 +15,8 @@ constexpr std::string_view UsageLine =
     "Usage: quartermaster [OPTIONS] [DIRECTORY]\n"
     "       quartermaster --show FILE [--json]\n"
     "       quartermaster --diff OLD NEW [--json]\n"
-    "       quartermaster --set FILE NAME=VALUE... [--dry-run] [--json]\n";
+    "       quartermaster --set FILE NAME=VALUE... [--dry-run] [--json]\n"
+    "       quartermaster --fields [FILE] [--json]\n";
 
 constexpr std::string_view Help =
     "Shows and edits the saved games of Pirates! Gold in DIRECTORY, the game\n"
@@ -37,7 +38,9 @@ constexpr std::string_view Help =
     "                         (the backup and safe save of SAVE); one line for each\n"
     "                         refused change, and then nothing is written\n"
     "      --dry-run          with --set: list what would change, write nothing\n"
-    "      --json             with --show, --diff or --set: one JSON document\n"
+    "      --fields[=FILE]    every field name with its range, step and words\n"
+    "      --json             with --show, --diff, --set or --fields: one JSON\n"
+    "                         document\n"
     "Field names: men, gold, ship.2.type, relation.spain.england, town.12.gold or\n"
     "town.santa_marta.gold; a value is a number or the word a screen shows (frigate,\n"
     "english).\n"
@@ -75,7 +78,9 @@ CommandLine SaveCommandOf(CommandLine c, const std::string& option,
                           const std::vector<std::string>& operands, bool json,
                           const std::string& window) {
   SaveCommand& command = c.command;
-  const size_t files = command.kind == SaveCommand::Diff ? 2 : 1;
+  const size_t files = command.kind == SaveCommand::Diff     ? 2
+                       : command.kind == SaveCommand::Fields ? std::min<size_t>(operands.size(), 1)
+                                                             : 1;
   if (!window.empty())
     return Refused("option '" + window + "' is for the window, and '" + option + "' opens none");
   if (operands.size() < files || (command.kind == SaveCommand::Set && operands.size() < 2)) {
@@ -85,6 +90,7 @@ CommandLine SaveCommandOf(CommandLine c, const std::string& option,
     case SaveCommand::Set:
       return Refused(operands.empty() ? "option '--set' needs a file and NAME=VALUE"
                                       : "option '--set' needs NAME=VALUE after the file");
+    case SaveCommand::Fields: break;
     }
   }
   if (command.kind != SaveCommand::Set && operands.size() > files)
@@ -111,7 +117,7 @@ struct OptionName {
 constexpr OptionName Options[] = {
     {"--help"},        {"--version"},        {"--window-info"}, {"--fullscreen"},
     {"--scale", true}, {"--last-directory"}, {"--show", true},  {"--diff", true},
-    {"--set", true},   {"--json"},           {"--dry-run"},
+    {"--set", true},   {"--json"},           {"--dry-run"},     {"--fields", true},
 };
 
 std::string UnknownOption(const std::string& given) {
@@ -155,13 +161,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (eq != std::string::npos && !option->value)
       return Refused("option '" + a + "' takes no value");
     const std::string value = eq == std::string::npos ? "" : given.substr(eq + 1);
-    if (a == "--show" || a == "--diff" || a == "--set") {
+    if (a == "--show" || a == "--diff" || a == "--set" || a == "--fields") {
       if (!commandOption.empty() && commandOption != a)
         return Refused("options '" + commandOption + "' and '" + a + "' cannot be used together");
       commandOption = a;
       c.command.kind = a == "--show"   ? SaveCommand::Show
                        : a == "--diff" ? SaveCommand::Diff
-                                       : SaveCommand::Set;
+                       : a == "--set"  ? SaveCommand::Set
+                                       : SaveCommand::Fields;
       if (eq != std::string::npos) {
         if (haveCommandValue) return Refused("option '" + a + "' is given its file twice");
         commandValue = value;
@@ -199,7 +206,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (c.command.dryRun && c.command.kind != SaveCommand::Set)
     return Refused("option '--dry-run' goes with --set");
   if (!commandOption.empty()) return SaveCommandOf(c, commandOption, operands, json, window);
-  if (json) return Refused("option '--json' goes with --show, --diff or --set");
+  if (json) return Refused("option '--json' goes with --show, --diff, --set or --fields");
   for (const std::string& a : operands) {
     if (haveDirectory) return Refused("one directory only, not also '" + a + "'");
     c.directory = a;
