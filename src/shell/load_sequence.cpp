@@ -1,7 +1,33 @@
 #include <algorithm>
+#include <cerrno>
 
+#include "platform/files/short_reasons.h"
 #include "program.h"
 #include "widgets/waits.h"
+
+namespace {
+
+// Why a file that is not loaded is not, in the words of the main screen.
+std::string LoadProblemOf(TGameStore::ReadOutcome outcome, int err) {
+  using Outcome = TGameStore::ReadOutcome;
+  switch (outcome) {
+  case Outcome::Read: return {};
+  case Outcome::TooLarge: return "Too large to be a saved game";
+  case Outcome::TooSmall:
+  case Outcome::NotASave: return "Not a saved game";
+  case Outcome::NotOpened:
+  case Outcome::NotRead: break;
+  }
+  switch (err) {
+  case ENOENT: return "File has gone";
+  case ENXIO:
+  case EISDIR:
+  case 0: return "Not a saved game"; // not a regular file
+  default: return ShortReason(err);
+  }
+}
+
+} // namespace
 
 void TProgram::ClickSlot(int x, int y) {
   for (int n = 0; n < SlotCount; ++n) {
@@ -32,13 +58,14 @@ void TProgram::LoadSequence() {
   P.HideMouse();
   CaptainPanel.ClearFace(8, 7);
   WaitPanel.Draw();
-  Store.LoadSelected();
+  const std::optional<TGameStore::ReadOutcome> outcome = Store.LoadSelected();
+  LoadProblem = outcome ? LoadProblemOf(*outcome, P.LastSystemError()) : std::string();
   P.SetColor(14);
   WaitPanel.Erase();
   if (Store.IsLoaded()) ShowCaptain(32, 228);
   P.ShowMouse();
-  if (!Store.LoadProblem.empty()) {
-    ShowNotice("Load failed", Store.LoadProblem, 0);
+  if (!LoadProblem.empty()) {
+    ShowNotice("Load failed", LoadProblem, 0);
     // The list as the directory holds it now.
     P.HideMouse();
     SlotPanel.ClearFace(16, 15);

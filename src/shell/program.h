@@ -69,6 +69,8 @@ public:
   std::string DateText;  // up to 15 characters
   ScreenInput Input;
   TWindowTitle Title;
+  // Why the last load did not load, in the main screen's words; empty when it did.
+  std::string LoadProblem;
   // The user left by closing the window: the credits end without waiting.
   bool LeftByClose = false;
   TScreenObserver* Observer = nullptr;

@@ -1,50 +1,23 @@
 #include "game_store.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "file_open.h"
 #include "game/save_layout.h"
-#include "platform/files/short_reasons.h"
 #include "platform/pascal_string.h"
 #include "save_failure.h"
 
-namespace {
-
-// Why a file that is not loaded is not, in the words of the main screen.
-std::string LoadProblemOf(TGameStore::ReadOutcome outcome, int err) {
-  using Outcome = TGameStore::ReadOutcome;
-  switch (outcome) {
-  case Outcome::Read: return {};
-  case Outcome::TooLarge: return "Too large to be a saved game";
-  case Outcome::TooSmall:
-  case Outcome::NotASave: return "Not a saved game";
-  case Outcome::NotOpened:
-  case Outcome::NotRead: break;
-  }
-  switch (err) {
-  case ENOENT: return "File has gone";
-  case ENXIO:
-  case EISDIR:
-  case 0: return "Not a saved game"; // not a regular file
-  default: return ShortReason(err);
-  }
-}
-
-} // namespace
-
 // The load checks what the scan checked, on the bytes it read: the file may have changed
 // since (the game in the middle of writing it).
-void TGameStore::LoadSelected() {
-  LoadProblem.clear();
-  if (Selected == -1 || !SlotUsed(Selected)) return;
+std::optional<TGameStore::ReadOutcome> TGameStore::LoadSelected() {
+  if (Selected == -1 || !SlotUsed(Selected)) return std::nullopt;
   const int slot = Selected;
   const ReadOutcome outcome = ReadGame(Path + SlotFile[slot]);
   if (outcome == ReadOutcome::Read) {
     AssignMax(Captain, SlotCaptain[slot], 12);
     AssignMax(LoadedFile, SlotFile[slot], 12);
   }
-  LoadProblem = LoadProblemOf(outcome, P->LastSystemError());
+  return outcome;
 }
 
 TGameStore::ReadOutcome TGameStore::ReadGame(std::string_view name, int64_t* measured) {

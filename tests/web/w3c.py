@@ -2,10 +2,11 @@
 WebKitGTK's MiniBrowser through classic WebDriver (WebKitWebDriver, under an Xvfb of its own),
 with the methods of browser.Browser. Both take input as the W3C actions of WebDriver.
 
-Neither protocol can drop files from the disk or hand over a download's bytes the same way in
-both, so the two do it inside the page: a drop is a drop event whose transfer holds the files
-(fetched from a server of this process) and folders as the entries a browser gives; a download
-is the bytes behind the link the page clicks, taken when it clicks it.
+Neither protocol can drop files from the disk, so both do it inside the page: a drop is a drop
+event whose transfer holds the files (fetched from a server of this process) and folders as
+the entries a browser gives. Firefox's downloads land in its profile and are read from there;
+WebKit's WebDriver says nothing of downloads, so there a download is the bytes behind the link
+the page clicks, taken when it clicks it.
 """
 import base64
 import functools
@@ -23,7 +24,7 @@ import time
 import urllib.error
 import urllib.request
 
-from browser import KEYPAD, NAMED_KEYS, TIMEOUT, Failure, char_key
+from browser import KEYPAD, NAMED_KEYS, TIMEOUT, Failure, Unsupported, char_key
 
 FIREFOX = os.environ.get('QM_FIREFOX', '/usr/bin/firefox-esr')
 WEBKIT_DRIVER = os.environ.get('QM_WEBKIT_DRIVER', '/usr/bin/WebKitWebDriver')
@@ -61,7 +62,8 @@ W3C_KEYPAD.update({'pgup': '\ue054', 'pgdn': '\ue055', 'end': '\ue056', 'home': 
 assert set(W3C_KEYS) == set(NAMED_KEYS) and set(W3C_KEYPAD) == set(KEYPAD)
 
 # What the page runs after each load: it keeps the console's errors and warnings and the pages'
-# uncaught errors, and takes the bytes of each download the page starts by clicking a link.
+# uncaught errors, and notes each download the page starts by clicking a link: the name it
+# offers, and the bytes unless the browser's own download brings them (`real`).
 HOOKS = r'''(() => {
   if (window.qmDriver) return;
   const driver = window.qmDriver = {errors: [], downloads: [], taken: 0};
@@ -79,6 +81,10 @@ HOOKS = r'''(() => {
     if (!this.hasAttribute('download') || !this.href.startsWith('blob:'))
       return click.call(this);
     const name = this.download;
+    if (driver.real) {  // the browser downloads it; the name is the one the page offered
+      driver.downloads.push(Promise.resolve([name, null]));
+      return click.call(this);
+    }
     driver.downloads.push(fetch(this.href).then(r => r.arrayBuffer()).then(buffer => {
       const bytes = new Uint8Array(buffer);
       let text = '';
@@ -222,8 +228,16 @@ class _W3CBrowser:
         return self.evaluate('quartermaster.when(s => %s, %d)' % (test, timeout * 1000),
                              timeout + 5)
 
+    real_downloads = False  # the browser's downloads reach the disk, and the driver sees them
+
     def _hook(self):
         self.evaluate(HOOKS)
+        if self.real_downloads:
+            self.evaluate('qmDriver.real = true')
+
+    def _downloaded(self, name):
+        """The bytes of the next download the browser completed (real downloads only)."""
+        raise NotImplementedError
 
     def collect(self):
         pass
@@ -241,7 +255,7 @@ class _W3CBrowser:
                 ' if (performance.now() - t0 > %d) return reject(new Error("no download"));'
                 ' setTimeout(look, 20); })(); })' % (index, index, TIMEOUT * 1000),
                 TIMEOUT + 5)
-            out.append((name, base64.b64decode(data)))
+            out.append((name, self._downloaded(name) if data is None else base64.b64decode(data)))
             self.downloads_taken += 1
         return out
 
@@ -309,6 +323,18 @@ class _W3CBrowser:
             self._pick_folder(selector, paths[0])
         else:
             self._set_files(selector, paths)
+
+    def touch(self, kind, points):
+        sources = []
+        for i, (x, y) in enumerate(points):
+            x, y = self._point(x, y)
+            moves = {'start': [{'type': 'pointerMove', 'x': x, 'y': y, 'duration': 0},
+                               {'type': 'pointerDown', 'button': 0}],
+                     'move': [{'type': 'pointerMove', 'x': x, 'y': y, 'duration': 0}],
+                     'end': [{'type': 'pointerUp', 'button': 0}]}[kind]
+            sources.append({'type': 'pointer', 'id': 'finger%d' % i,
+                            'parameters': {'pointerType': 'touch'}, 'actions': moves})
+        self._perform(sources, release=kind == 'end')
 
     def drop_paths(self, paths, x, y):
         def one(path):
@@ -403,7 +429,11 @@ class Firefox(_W3CBrowser):
         self.send('session.new', capabilities={'alwaysMatch': {
             'unhandledPromptBehavior': {'default': 'ignore'}}})
         self.send('session.subscribe', events=['browsingContext.userPromptOpened',
-                                               'browsingContext.load', 'log.entryAdded'])
+                                               'browsingContext.load', 'log.entryAdded',
+                                               'browsingContext.downloadEnd'])
+        self.send('browser.setDownloadBehavior', downloadBehavior={
+            'type': 'allowed', 'destinationFolder': self.downloads})
+        self.real_downloads = True
         self.context = self.send('browsingContext.getTree')['contexts'][0]['context']
         self.send('browsingContext.setViewport', context=self.context,
                   viewport={'width': width, 'height': height})
@@ -499,8 +529,24 @@ class Firefox(_W3CBrowser):
         value = result['result']
         return value.get('value') if value.get('type') == 'string' else None
 
-    def _perform(self, sources):
+    def _perform(self, sources, release=True):
         self.send('input.performActions', context=self.context, actions=sources)
+        if release:
+            self.send('input.releaseActions', context=self.context)
+
+    def set_viewport(self, width, height, ratio=1, touch=False):
+        self.send('browsingContext.setViewport', context=self.context,
+                  viewport={'width': width, 'height': height}, devicePixelRatio=ratio)
+        try:
+            self.send('emulation.setTouchOverride', contexts=[self.context],
+                      maxTouchPoints=5 if touch else None)
+        except Failure as e:
+            if touch:
+                raise Unsupported('firefox cannot be given a touch screen here: %s' % e)
+
+    def screenshot(self):
+        return base64.b64decode(self.send('browsingContext.captureScreenshot',
+                                          context=self.context)['data'])
 
     def navigate(self, url):
         self._take_all(('browsingContext.load',))
@@ -525,6 +571,13 @@ class Firefox(_W3CBrowser):
         if not asked:
             self._hook()
         return asked
+
+    def _downloaded(self, name):
+        end = self.event(('browsingContext.downloadEnd',))['params']
+        if end.get('status') != 'complete':
+            raise Failure('the download of %s ended %s' % (name, end.get('status')))
+        with open(end['filepath'], 'rb') as f:
+            return f.read()
 
     def _set_files(self, selector, paths):
         found = self.send('script.evaluate', expression='document.querySelector(%s)' %
@@ -592,11 +645,7 @@ class WebKit(_W3CBrowser):
             'webkitgtk:browserOptions': {'binary': MINIBROWSER, 'args': ['--automation']}}}})
         self.session = '/session/' + created['sessionId']
         self._request('POST', self.session + '/timeouts', {'script': 3600000})
-        # The window's own frame and toolbar take some of it; the viewport is made to measure.
-        self._request('POST', self.session + '/window/rect', {'width': width, 'height': height})
-        inner = self._execute('return [innerWidth, innerHeight]', [])
-        self._request('POST', self.session + '/window/rect', {
-            'width': 2 * width - inner[0], 'height': 2 * height - inner[1]})
+        self._size(width, height)
 
     def _request(self, method, path, body=None, timeout=TIMEOUT * 10):
         data = json.dumps(body).encode() if body is not None else None
@@ -625,9 +674,33 @@ class WebKit(_W3CBrowser):
             raise Failure('in the page: ' + answer['error'])
         return answer.get('value')
 
-    def _perform(self, sources):
+    def _perform(self, sources, release=True):
         self._request('POST', self.session + '/actions', {'actions': sources})
-        self._request('DELETE', self.session + '/actions')
+        if release:
+            self._request('DELETE', self.session + '/actions')
+
+    def _size(self, width, height):
+        """Makes the viewport `width` x `height`: the window's frame and toolbar take some."""
+        self._request('POST', self.session + '/window/rect', {'width': width, 'height': height})
+        inner = self._execute('return [innerWidth, innerHeight]', [])
+        self._request('POST', self.session + '/window/rect', {
+            'width': 2 * width - inner[0], 'height': 2 * height - inner[1]})
+        inner = self._execute('return [innerWidth, innerHeight]', [])
+        if inner != [width, height]:
+            raise Unsupported('MiniBrowser\'s window gives a viewport of %dx%d, not %dx%d' %
+                              (inner[0], inner[1], width, height))
+
+    def touch(self, kind, points):
+        raise Unsupported('WebKitGTK\'s WebDriver has no touch screen')
+
+    def set_viewport(self, width, height, ratio=1, touch=False):
+        if ratio != 1 or touch:
+            raise Unsupported('WebKitGTK\'s WebDriver gives no other device pixel ratio and no '
+                              'touch screen')
+        self._size(width, height)
+
+    def screenshot(self):
+        return base64.b64decode(self._request('GET', self.session + '/screenshot'))
 
     def navigate(self, url):
         self._request('POST', self.session + '/url', {'url': url})

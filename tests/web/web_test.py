@@ -459,6 +459,9 @@ def main():
     case = Case(web, native, engine)
     try:
         CASES[name](case)
+    except browser.Unsupported as e:
+        print('skipped: %s in %s: %s' % (name, engine, e))
+        return SKIPPED
     except Failure as e:
         print('FAILED in %s: %s' % (engine, e), file=sys.stderr)
         return 1
