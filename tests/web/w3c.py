@@ -5,8 +5,9 @@ with the methods of browser.Browser. Both take input as the W3C actions of WebDr
 Neither protocol can drop files from the disk, so both do it inside the page: a drop is a drop
 event whose transfer holds the files (fetched from a server of this process) and folders as
 the entries a browser gives. Firefox's downloads land in its profile and are read from there;
-WebKit's WebDriver says nothing of downloads, so there a download is the bytes behind the link
-the page clicks, taken when it clicks it.
+WebKit's WebDriver says nothing of downloads, and MiniBrowser's own would open its download bar
+over the page (taking height from the picture), so there a download is the bytes behind the
+link the page clicks, taken when it clicks it, and no file is saved.
 """
 import base64
 import functools
