@@ -4,6 +4,7 @@
 
 #include "ascii_text.h"
 #include "diff_command.h"
+#include "fields_command.h"
 #include "game_file.h"
 #include "platform/files/short_reasons.h"
 #include "set_command.h"
@@ -100,6 +101,16 @@ int Set(Platform& p, const SaveCommand& c, CommandOutput& output) {
   return Done;
 }
 
+// Every field name: of the game given, with its towns by name, or of any game.
+int Fields(Platform& p, const SaveCommand& c, CommandOutput& output) {
+  auto game = std::make_unique<GameFile>();
+  if (!c.files.empty() && !Read(p, c.files[0], c.input, *game, output)) return Trouble;
+  const SaveImage none;
+  const SaveImage& image = c.files.empty() ? none : game->Store.Image;
+  output.out += c.json ? Json(FieldsJson(image)) : Said(output, FieldsText(image));
+  return Done;
+}
+
 } // namespace
 
 int RunSaveCommand(Platform& p, const SaveCommand& c, CommandOutput& output) {
@@ -114,6 +125,7 @@ int RunSaveCommand(Platform& p, const SaveCommand& c, CommandOutput& output) {
   case SaveCommand::Show: return Show(p, c, output);
   case SaveCommand::Diff: return Diff(p, c, output);
   case SaveCommand::Set: return Set(p, c, output);
+  case SaveCommand::Fields: return Fields(p, c, output);
   }
   return Trouble;
 }

@@ -155,6 +155,16 @@ const SaveField* FieldNames::Find(std::string_view given, std::string& trouble) 
   return nullptr;
 }
 
+std::vector<std::string> FieldNames::OtherNames(const SaveField& field) const {
+  std::vector<std::string> names;
+  for (const std::string& name : {Display(field), ScreenWords(field.Name),
+                                  field.Name == "trade_good" ? tradeGood_ : field.Name})
+    if (name != field.Name && !name.empty() &&
+        std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
+  return names;
+}
+
 std::string FieldNames::IndexRange(const std::string& name) const {
   const size_t first = name.find('.'), second = name.find('.', first + 1);
   if (first == std::string::npos || second == std::string::npos) return "";

@@ -21,6 +21,9 @@ public:
   const SaveField* Find(std::string_view name, std::string& trouble) const;
   // The name a listing uses: a town by its name where that is unique, else by its number.
   std::string Display(const SaveField& field) const;
+  // Every other name the field answers to: its town's name (as Display), the nations as the
+  // screens say them ("title.dutch"), the trade good's label ("tobacco").
+  std::vector<std::string> OtherNames(const SaveField& field) const;
   // The town's name as a name part ("san_juan"); empty when it is not unique or cannot be one.
   const std::string& TownKey(int town) const;
 

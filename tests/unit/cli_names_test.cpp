@@ -147,3 +147,75 @@ TEST(CliNames, ABytePastATextsZeroIsListedApart) {
 }
 
 } // namespace
+
+namespace {
+
+// --fields: a line a name, the name first, then what --set takes in the screens' numbers and
+// words; with a game, its towns by name and its trade good by its label too.
+TEST(CliFields, ListsEveryNameWithWhatSetTakes) {
+  GameDir dir;
+  GameSpec g = Game();
+  g.towns[1].name = "San Juan";
+  WriteSlot(dir, 1, g);
+  const std::string file = dir.File("PIRATES1.SAV");
+  const CliResult given = RunCli({"--fields", file});
+  const CliResult any = RunCli({"--fields"});
+  ASSERT_EQ(given.code, 0) << given.err;
+  ASSERT_EQ(any.code, 0) << any.err;
+  auto line = [](const CliResult& r, const std::string& name) {
+    for (const std::string& l : Lines(r.out))
+      if (l.substr(0, l.find(' ')) == name) {
+        const size_t rest = l.find_first_not_of(' ', name.size());
+        return rest == std::string::npos ? std::string() : l.substr(rest);
+      }
+    return std::string("(none)");
+  };
+  const struct {
+    const char* name;
+    const char* withGame;
+    const char* withoutGame;
+  } cases[] = {
+      {"men", "0 to 700", "0 to 700"},
+      {"land", "0 to 12750 in steps of 50", "0 to 12750 in steps of 50"},
+      {"gold", "1 to 999119 in steps of 5120", "1 to 999119 in steps of 5120"},
+      {"food", ">= 0", ">= 0"},
+      {"level", "0 to 3: Apprentice, Journeyman, Adventurer, Swashbuckler", nullptr},
+      {"ship.2.condition", "0 to 3: OK, Sail_Damage, Lost_a_Mast, Hull_Leaking", nullptr},
+      {"title.dutch",
+       "0 to 9: None, Ensign, Captain, Major, Colonel, Admiral, Baron, Count, "
+       "Marquis, Duke",
+       nullptr},
+      {"relation.spain.england", "peace, allied, war, P, A, W", nullptr},
+      {"tobacco", ">= 0", "(none)"},
+      {"capacity", "-", "-"},
+      {"town.1.troops", "10 to 600 in steps of 10", "(none)"},
+      {"town.san_juan.troops", "10 to 600 in steps of 10", "(none)"},
+      {"town.N.gold", "(none)", "0 to 500000 in steps of 1000"},
+      {"town.2.economy",
+       "0 to 3: Struggling, Surviving, Prospering, Wealthy, St_*, Su_**, Pr_***, We_****",
+       "(none)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(line(given, c.name), c.withGame);
+    EXPECT_EQ(line(any, c.name), c.withoutGame ? c.withoutGame : c.withGame);
+  }
+  const auto doc = nlohmann::json::parse(RunCli({"--fields", file, "--json"}).out);
+  bool found = false;
+  for (const auto& f : doc["fields"])
+    if (f["name"] == "town.san_juan.gold") {
+      found = true;
+      EXPECT_EQ(f["low"], 0);
+      EXPECT_EQ(f["high"], 500000);
+      EXPECT_EQ(f["step"], 1000);
+      EXPECT_TRUE(f["words"].empty());
+    }
+  EXPECT_TRUE(found);
+  // What --fields lists, --set takes.
+  const CliResult set = RunCli({"--set", file, "town.san_juan.troops=600", "tobacco=5"});
+  EXPECT_EQ(set.code, 0) << set.err;
+  EXPECT_EQ(RunCli({"--fields", dir.File("NONE.SAV")}).code, 2);
+  EXPECT_EQ(RunCli({"--fields", file, file}).code, 2);
+}
+
+} // namespace

@@ -226,12 +226,11 @@ TEST_F(SetCommand, SpeaksTheScreensNumbers) {
 TEST_F(SetCommand, TakesTheChangesInTheOrderTheRulesNeed) {
   // The food fits only once the galleon is there, whichever comes first.
   EXPECT_EQ(RunCli({"--set", file, "food=200", "ship.4.type=galleon"}).code, 0);
-  // A ship added raises the men to eight a ship: 24 men cannot stand with four ships.
+  // Eight men a ship of the new list: 24 men cannot stand with four ships.
   dir.Write("PIRATES1.SAV", original);
   const CliResult r = RunCli({"--set", file, "men=24", "ship.4.type=pinnace"});
   EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("'men=24' does not hold with the other changes: men becomes 32"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("'men=24' is refused: men accepts 32 to 700 here"), std::string::npos)
       << r.err;
   EXPECT_EQ(dir.Read("PIRATES1.SAV"), original);
 }
