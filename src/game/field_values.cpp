@@ -87,15 +87,16 @@ std::optional<int64_t> ParseValue(const SaveImage& image, const SaveField& field
   int64_t number = 0;
   const char* end = text.data() + text.size();
   const auto [at, error] = std::from_chars(text.data(), end, number);
-  // Beyond what 64 bits hold, or within a step of it: as far as they go, which every field
-  // refuses with its range.
-  constexpr int64_t Least = std::numeric_limits<int64_t>::min(),
-                    Most = std::numeric_limits<int64_t>::max();
+  // Beyond what any field holds (32 bits), up to beyond what 64 bits hold: the nearest end
+  // of 32 bits, which every field refuses with its range, and which sums of a few fields
+  // cannot carry past 64 bits.
+  constexpr int64_t Least = std::numeric_limits<int32_t>::min(),
+                    Most = std::numeric_limits<int32_t>::max();
   if (!text.empty() && error == std::errc::result_out_of_range && at == end)
     return text[0] == '-' ? Least : Most;
   if (!text.empty() && error == std::errc() && at == end) {
     const int scale = field.Form.Scale;
-    if (number < Least + scale || number > Most - scale) return number < 0 ? Least : Most;
+    if (number < Least || number > Most) return number < 0 ? Least : Most;
     if (number % scale == 0) return number / scale;
     if (offStep) {
       const std::string name = field.Name.substr(field.Name.rfind('.') + 1);
