@@ -42,19 +42,31 @@ _quartermaster_words() {
   done
 }
 
-# Adds to `found` NAME= for every field name that starts with $3.
+# Adds to `found` the field names that start with $3, a part at a time: `town.` offers
+# `town.0.` and `town.cabo_negro.`, and NAME= once the name is whole.
 _quartermaster_names() {
-  local name _quartermaster_lines
+  local name rest part="" _quartermaster_lines
+  local -A seen
   _quartermaster_fields "$1" "$2"
   for name in "${_quartermaster_lines[@]%%[ $'\t']*}"; do
-    [[ $name == "$3"* ]] && found+=("$name=")
+    [[ $name == "$3"* ]] || continue
+    # A town's fields come together: the rest of them add nothing.
+    [[ -n $part && $name == "$part"* ]] && continue
+    rest=${name#"$3"}
+    if [[ $rest == *.* ]]; then
+      part=$3${rest%%.*}.
+      [[ -n ${seen[$part]} ]] || found+=("$part")
+      seen[$part]=1
+    else
+      found+=("$name=")
+    fi
   done
 }
 
 _quartermaster() {
-  local line=${COMP_LINE:0:COMP_POINT}
-  local -a args
-  read -ra args <<<"$line"
+  local line=${COMP_LINE:0:COMP_POINT} IFS=$' \t\n' -
+  set -f # the words of the line as they stand, no pattern expanded
+  local -a args=($line)
   local cur=""
   if [[ $line != *[[:space:]] && ${#args[@]} -gt 1 ]]; then
     cur=${args[-1]}

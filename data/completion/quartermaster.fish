@@ -79,8 +79,20 @@ function __quartermaster_assignments
             end
         end
     else
+        # A part of a name at a time: `town.` offers `town.0.` and `town.cabo_negro.`.
+        set -l seen
         for line in (__quartermaster_fields $state[3])
-            echo (string split -n -m 1 ' ' -- (string replace -a \t ' ' -- $line))[1]=
+            set -l name (string split -n -m 1 ' ' -- (string replace -a \t ' ' -- $line))[1]
+            string match -q -- "$current*" $name; or continue
+            set -l rest (string sub -s (math (string length -- "$current") + 1) -- $name)
+            if string match -q -- '*.*' $rest
+                set name $current(string split -m 1 . -- $rest)[1].
+            else
+                set name $name=
+            end
+            contains -- $name $seen; and continue
+            echo $name
+            set -a seen $name
         end
     end
 end

@@ -41,7 +41,9 @@ quartermaster --show=demo/PIRATES1.S|demo/PIRATES1.SAV
 quartermaster --set demo/PIRATES1.SAV m|men=
 quartermaster --set demo/PIRATES1.SAV ship.1.ty|ship.1.type=
 quartermaster --set demo/PIRATES1.SAV ship.1.type=fa|fast_galleon
-quartermaster --set demo/PIRATES1.SAV town.cabo|town.cabo_negro.gold=
+quartermaster --set demo/PIRATES1.SAV town.cabo|town.cabo_negro.
+quartermaster --set demo/PIRATES1.SAV town.|town.0.
+quartermaster --set demo/PIRATES1.SAV town.cabo_negro.g|town.cabo_negro.gold=
 quartermaster --set demo/PIRATES1.SAV men=130 title.sp|title.spain=
 quartermaster de|demo'
 
