@@ -67,7 +67,7 @@ assert set(W3C_KEYS) == set(NAMED_KEYS) and set(W3C_KEYPAD) == set(KEYPAD)
 # offers, and the bytes unless the browser's own download brings them (`real`).
 HOOKS = r'''(() => {
   if (window.qmDriver) return;
-  const driver = window.qmDriver = {errors: [], downloads: [], taken: 0};
+  const driver = window.qmDriver = {errors: [], downloads: []};
   for (const level of ['error', 'warn']) {
     const original = console[level];
     console[level] = function (...args) {
@@ -238,7 +238,8 @@ class _W3CBrowser:
     def _evaluate_json(self, expression, timeout):
         raise NotImplementedError
 
-    def _perform(self, sources):
+    def _perform(self, sources, release=True):
+        """Performs the actions; then, when `release`, lets go of every key and button."""
         raise NotImplementedError
 
     def evaluate(self, expression, timeout=TIMEOUT):
@@ -295,6 +296,7 @@ class _W3CBrowser:
         return int(x), int(y)
 
     def mouse_press(self, x, y, button='left', count=1):
+        # Two presses in a row make the double click (count): the browser counts them itself.
         x, y = self._point(x, y)
         b = {'left': 0, 'right': 2}[button]
         self._perform([{'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'},
