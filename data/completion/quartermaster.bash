@@ -32,7 +32,7 @@ _quartermaster_words() {
     for word in ${line//,/ }; do
       word=${word%[.;:)]}
       word=${word#[(]}
-      [[ $word =~ ^[A-Za-z][A-Za-z0-9_]*$ ]] || continue
+      [[ -n $word && $word != [-0-9\<\>=]* ]] || continue # no number, no bound
       word=${word,,}
       case $word in
       to | in | of | or | and | step | steps | words | word | tens | hundreds | thousands) ;;

@@ -71,7 +71,7 @@ function __quartermaster_assignments
             test "$columns[1]" = "$name"; or continue
             for word in (string split -n ' ' -- (string replace -a , ' ' -- "$columns[2..-1]"))
                 set word (string trim -c '.;:()' -- $word)
-                string match -qr '^[A-Za-z][A-Za-z0-9_]*$' -- $word; or continue
+                string match -qr '^[^-0-9<>=]' -- $word; or continue # no number, no bound
                 set word (string lower -- $word)
                 contains -- $word to in of or and step steps words word tens hundreds thousands
                 and continue
