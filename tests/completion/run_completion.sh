@@ -69,6 +69,9 @@ bash_complete() {
     _ "$completion/quartermaster.bash" "$1"
 }
 run_cases bash bash_complete
+# The words of a range are no values.
+bash_complete "quartermaster --set demo/PIRATES1.SAV level=" | grep -qxE 'to|in|steps|of|[0-9:]+' &&
+  fail "bash offers a word of a range as a value"
 checked="bash"
 
 if command -v fish >/dev/null; then
