@@ -82,6 +82,7 @@ function __quartermaster_assignments
         # A part of a name at a time: `town.` offers `town.0.` and `town.cabo_negro.`.
         set -l seen
         for line in (__quartermaster_fields $state[3])
+            string match -qr '\s-$' -- $line; and continue # not changed by --set
             set -l name (string split -n -m 1 ' ' -- (string replace -a \t ' ' -- $line))[1]
             string match -q -- "$current*" $name; or continue
             set -l rest (string sub -s (math (string length -- "$current") + 1) -- $name)

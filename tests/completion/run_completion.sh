@@ -69,7 +69,8 @@ bash_complete() {
     _ "$completion/quartermaster.bash" "$1"
 }
 run_cases bash bash_complete
-# The words of a range are no values.
+# The words of a range are no values, and a field that --set does not change is no name.
+bash_complete "quartermaster --set demo/PIRATES1.SAV er" | grep -q . && fail "bash offers era"
 bash_complete "quartermaster --set demo/PIRATES1.SAV level=" | grep -qxE 'to|in|steps|of|[0-9:]+' &&
   fail "bash offers a word of a range as a value"
 checked="bash"
