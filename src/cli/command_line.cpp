@@ -16,7 +16,8 @@ constexpr std::string_view UsageLine =
     "Usage: quartermaster [OPTIONS] [DIRECTORY]\n"
     "       quartermaster --show FILE [--json]\n"
     "       quartermaster --diff OLD NEW [--json]\n"
-    "       quartermaster --set FILE NAME=VALUE... [--dry-run] [--json]\n";
+    "       quartermaster --set FILE NAME=VALUE... [--dry-run] [--json]\n"
+    "       quartermaster --fields [FILE] [--json]\n";
 
 constexpr std::string_view Help =
     "Shows and edits the saved games of Pirates! Gold in DIRECTORY, the game\n"
@@ -38,7 +39,9 @@ constexpr std::string_view Help =
     "                         (the backup and safe save of SAVE); one line for each\n"
     "                         refused change, and then nothing is written\n"
     "      --dry-run          with --set: list what would change, write nothing\n"
-    "      --json             with --show, --diff or --set: one JSON document\n"
+    "      --fields[=FILE]    every field name with its range, step and words\n"
+    "      --json             with --show, --diff, --set or --fields: one JSON\n"
+    "                         document\n"
     "Field names: men, gold, ship.2.type, relation.spain.england, town.12.gold or\n"
     "town.santa_marta.gold; a value is a number or the word a screen shows (frigate,\n"
     "english).\n"
@@ -79,7 +82,9 @@ CommandLine SaveCommandOf(CommandLine c, const std::string& option,
                           const std::vector<std::string>& operands, bool json,
                           const std::string& window) {
   SaveCommand& command = c.command;
-  const size_t files = command.kind == SaveCommand::Diff ? 2 : 1;
+  const size_t files = command.kind == SaveCommand::Diff     ? 2
+                       : command.kind == SaveCommand::Fields ? std::min<size_t>(operands.size(), 1)
+                                                             : 1;
   if (!window.empty())
     return Refused("option '" + window + "' is for the window, and '" + option + "' opens none");
   if (operands.size() < files || (command.kind == SaveCommand::Set && operands.size() < 2)) {
@@ -89,6 +94,7 @@ CommandLine SaveCommandOf(CommandLine c, const std::string& option,
     case SaveCommand::Set:
       return Refused(operands.empty() ? "option '--set' needs a file and NAME=VALUE"
                                       : "option '--set' needs NAME=VALUE after the file");
+    case SaveCommand::Fields: break;
     }
   }
   if (command.kind != SaveCommand::Set && operands.size() > files)
@@ -115,7 +121,7 @@ struct OptionName {
 constexpr OptionName Options[] = {
     {"--help"},        {"--version"},        {"--window-info"}, {"--fullscreen"},
     {"--scale", true}, {"--last-directory"}, {"--show", true},  {"--diff", true},
-    {"--set", true},   {"--json"},           {"--dry-run"},
+    {"--set", true},   {"--json"},           {"--dry-run"},     {"--fields", true},
 };
 
 std::string UnknownOption(const std::string& given) {
@@ -142,13 +148,14 @@ std::optional<CommandLine> TakeOption(Reading& r, const std::string& a,
                                       const std::optional<std::string>& value,
                                       const std::vector<std::string>& args, size_t& i) {
   CommandLine& c = r.c;
-  if (a == "--show" || a == "--diff" || a == "--set") {
+  if (a == "--show" || a == "--diff" || a == "--set" || a == "--fields") {
     if (!r.commandOption.empty() && r.commandOption != a)
       return Refused("options '" + r.commandOption + "' and '" + a + "' cannot be used together");
     r.commandOption = a;
     c.command.kind = a == "--show"   ? SaveCommand::Show
                      : a == "--diff" ? SaveCommand::Diff
-                                     : SaveCommand::Set;
+                     : a == "--set"  ? SaveCommand::Set
+                                     : SaveCommand::Fields;
     if (value && r.commandValue) return Refused("option '" + a + "' is given its file twice");
     if (value) r.commandValue = value;
   } else if (a == "--json") {
@@ -185,7 +192,7 @@ CommandLine Finished(Reading& r) {
     return Refused("option '--dry-run' goes with --set");
   if (!r.commandOption.empty())
     return SaveCommandOf(c, r.commandOption, r.operands, r.json, r.window);
-  if (r.json) return Refused("option '--json' goes with --show, --diff or --set");
+  if (r.json) return Refused("option '--json' goes with --show, --diff, --set or --fields");
   if (r.operands.size() > 1) return Refused("one directory only, not also '" + r.operands[1] + "'");
   if (r.operands.empty()) return c;
   c.directory = r.operands[0];

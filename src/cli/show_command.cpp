@@ -120,7 +120,7 @@ void RecordText(TextOut& out, const SaveImage& s, const ShownFields& shown) {
         out.Plain(" ");
       else
         out.Coloured(ShownRelationColour(static_cast<uint8_t>(shown.Number(relation))),
-                     shown(relation));
+                     shown.Brief(relation));
       if (b < last) out.Plain("    ");
     }
     out.Line();
@@ -185,17 +185,39 @@ void LogText(TextOut& out, const GameFile& game) {
   }
 }
 
-Json FieldList(const SaveImage& store, const std::vector<SaveField>& fields, FieldGroup group,
-               int index = -1) {
-  Json list = Json::array();
+// The fields of a part, or of town or entry `index`, in file order.
+std::vector<const SaveField*> PartFields(const std::vector<SaveField>& fields, FieldGroup group,
+                                         int index = -1) {
+  std::vector<const SaveField*> part;
   for (const SaveField& f : fields) {
     if (f.Group != group) continue;
     if (group == FieldGroup::Towns || group == FieldGroup::Log) {
       if (f.OfItem != (index >= 0) || (f.OfItem && f.Index != index)) continue;
     }
-    list.push_back(FieldJson(store, f));
+    part.push_back(&f);
   }
+  return part;
+}
+
+Json FieldList(const SaveImage& s, const std::vector<const SaveField*>& part) {
+  Json list = Json::array();
+  for (const SaveField* f : part) list.push_back(FieldJson(s, *f));
   return list;
+}
+
+// The same fields keyed by name; a town's or an entry's by the last part of the name.
+Json FieldObject(const SaveImage& s, const std::vector<const SaveField*>& part, bool lastPart) {
+  Json object = Json::object();
+  for (const SaveField* f : part)
+    object[lastPart ? f->Name.substr(f->Name.rfind('.') + 1) : f->Name] = FieldJson(s, *f);
+  return object;
+}
+
+// A part both ways: `key` keyed by name and `key`_fields in file order.
+void Part(Json& doc, const std::string& key, const SaveImage& s,
+          const std::vector<const SaveField*>& part) {
+  doc[key] = FieldObject(s, part, false);
+  doc[key + "_fields"] = FieldList(s, part);
 }
 
 } // namespace
@@ -208,9 +230,9 @@ Json FieldJson(const SaveImage& store, const SaveField& field) {
   if (v.IsText)
     j["value"] = Utf8(v.Text);
   else if (v.Unused)
-    j["value"] = nullptr;
+    j["value"] = j["stored"] = nullptr;
   else
-    j["value"] = v.Number;
+    j["value"] = v.Shown, j["stored"] = v.Number;
   if (!v.Word.empty()) j["word"] = Utf8(v.Word);
   j["editable"] = field.Edit == FieldEdit::Direct;
   return j;
@@ -235,26 +257,31 @@ Json ShowJson(const GameFile& game) {
   doc["format"] = JsonFormat;
   doc["file"] = game.Name;
   doc["length"] = s.Size();
-  doc["header"] = FieldList(s, fields, FieldGroup::Header);
-  doc["record"] = FieldList(s, fields, FieldGroup::Record);
+  Part(doc, "header", s, PartFields(fields, FieldGroup::Header));
+  Part(doc, "record", s, PartFields(fields, FieldGroup::Record));
   doc["cargo"] = {
       {"total", s.Byte(Field::Capacity) * 10}, {"in_use", CargoInUse(s)}, {"empty", FreeCargo(s)}};
-  doc["town_table"] = FieldList(s, fields, FieldGroup::Towns);
+  Part(doc, "town_table", s, PartFields(fields, FieldGroup::Towns));
   Json towns = Json::array();
-  for (int town = 0; town < TownsInImage(s); ++town)
+  for (int town = 0; town < TownsInImage(s); ++town) {
+    const std::vector<const SaveField*> part = PartFields(fields, FieldGroup::Towns, town);
     towns.push_back({{"town", town},
                      {"name", TownLabelUtf8(s, town)},
-                     {"fields", FieldList(s, fields, FieldGroup::Towns, town)}});
+                     {"fields", FieldList(s, part)},
+                     {"by_name", FieldObject(s, part, true)}});
+  }
   doc["towns"] = std::move(towns);
-  doc["log_table"] = FieldList(s, fields, FieldGroup::Log);
+  Part(doc, "log_table", s, PartFields(fields, FieldGroup::Log));
   Json log = Json::array();
   for (int i = 1; i <= LogEntriesInImage(s); ++i) {
     const LogEntry e = ReadLogEntry(s, i);
+    const std::vector<const SaveField*> part = PartFields(fields, FieldGroup::Log, i);
     log.push_back({{"entry", i},
                    {"year", LogYear(s.Era(), e.Day)},
                    {"date", LogDateText(e.Day)},
                    {"sentence", ScreenText(LogSentence(s, e.Event, e.Param))},
-                   {"fields", FieldList(s, fields, FieldGroup::Log, i)}});
+                   {"fields", FieldList(s, part)},
+                   {"by_name", FieldObject(s, part, true)}});
   }
   doc["log"] = std::move(log);
   doc["cut"] = game.Cuts;

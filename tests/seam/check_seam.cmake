@@ -3,7 +3,7 @@
 # includes no SDL, and outside src/platform/web/ no emscripten. And the floors include only
 # what stands below them, where a linker cannot see it: no program folder includes a backend
 # (each program at the top of src/ chooses its own), game/ nothing of the program, store/ no
-# widget or screen, the screens not one another, cli/ no screen.
+# widget or screen, the screens not one another, cli/ no screen, the shell nothing of cli/.
 # Run as: cmake -DSOURCE_DIR=<repo>/src -P check_seam.cmake
 cmake_minimum_required(VERSION 3.16)
 set(program_dirs shell widgets store game record towns map log fame cli)
@@ -89,6 +89,7 @@ foreach(screen ${screens})
   forbid_includes("the screens stand side by side" IN ${screen} FORBID shell cli ${others})
 endforeach()
 forbid_includes("cli/ includes no screen" IN cli FORBID widgets shell ${screens})
+forbid_includes("the shell includes nothing of the command line" IN shell FORBID cli)
 # The headless backend is the tests' and the tools': nothing else of src/ includes it.
 file(GLOB_RECURSE everything "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 list(FILTER everything EXCLUDE REGEX "/platform/headless/[^/]*$")

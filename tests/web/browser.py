@@ -31,6 +31,11 @@ class Failure(Exception):
     pass
 
 
+class Unsupported(Failure):
+    """What a case asks of a browser that its engine or its protocol cannot do here; the case
+    is skipped with this reason."""
+
+
 def missing(engine):
     """Why `engine` cannot run on this machine, or None when it can."""
     if engine == 'chromium':
@@ -317,6 +322,25 @@ class Browser:
         node = self.call('DOM.querySelector', nodeId=doc, selector=selector)['nodeId']
         self.call('DOM.setFileInputFiles', nodeId=node, files=list(paths))
 
+    def set_viewport(self, width, height, ratio=1, touch=False):
+        """A viewport of `width` x `height` CSS pixels at `ratio` device pixels each, a phone's
+        touch screen when `touch`; for the pages opened after it."""
+        self.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=touch)
+        self.call('Emulation.setTouchEmulationEnabled', enabled=touch,
+                  maxTouchPoints=5 if touch else 1)
+
+    def screenshot(self):
+        """The viewport as the screen shows it, in device pixels: PNG bytes."""
+        return base64.b64decode(self.call('Page.captureScreenshot', format='png')['data'])
+
+    def touch(self, kind, points):
+        """Fingers on the touch screen: `kind` is 'start', 'move' or 'end', `points` the page
+        points (x, y) of the fingers down after it (for 'end', those lifted)."""
+        self.call('Input.dispatchTouchEvent', type='touch' + kind.capitalize(),
+                  touchPoints=[] if kind == 'end' else
+                  [{'x': x, 'y': y, 'id': i} for i, (x, y) in enumerate(points)])
+
     def close(self):
         try:
             if getattr(self, 'ws', None):
@@ -508,6 +532,8 @@ def run_script(page, steps, pictures, on_shot=None, timeout=TIMEOUT):
     for step, args in steps:
         if step == 'shot':
             name = args[0]
+            # As the replay's shot: once the editor has read the input before it.
+            page.taken()
             result = page.screen_differs(os.path.join(pictures, name), timeout)
             if on_shot:
                 on_shot(name, result)

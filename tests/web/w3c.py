@@ -2,10 +2,12 @@
 WebKitGTK's MiniBrowser through classic WebDriver (WebKitWebDriver, under an Xvfb of its own),
 with the methods of browser.Browser. Both take input as the W3C actions of WebDriver.
 
-Neither protocol can drop files from the disk or hand over a download's bytes the same way in
-both, so the two do it inside the page: a drop is a drop event whose transfer holds the files
-(fetched from a server of this process) and folders as the entries a browser gives; a download
-is the bytes behind the link the page clicks, taken when it clicks it.
+Neither protocol can drop files from the disk, so both do it inside the page: a drop is a drop
+event whose transfer holds the files (fetched from a server of this process) and folders as
+the entries a browser gives. Firefox's downloads land in its profile and are read from there;
+WebKit's WebDriver says nothing of downloads, and MiniBrowser's own would open its download bar
+over the page (taking height from the picture), so there a download is the bytes behind the
+link the page clicks, taken when it clicks it, and no file is saved.
 """
 import base64
 import functools
@@ -23,7 +25,7 @@ import time
 import urllib.error
 import urllib.request
 
-from browser import KEYPAD, NAMED_KEYS, TIMEOUT, Failure, char_key
+from browser import KEYPAD, NAMED_KEYS, TIMEOUT, Failure, Unsupported, char_key
 
 FIREFOX = os.environ.get('QM_FIREFOX', '/usr/bin/firefox-esr')
 WEBKIT_DRIVER = os.environ.get('QM_WEBKIT_DRIVER', '/usr/bin/WebKitWebDriver')
@@ -61,7 +63,8 @@ W3C_KEYPAD.update({'pgup': '\ue054', 'pgdn': '\ue055', 'end': '\ue056', 'home': 
 assert set(W3C_KEYS) == set(NAMED_KEYS) and set(W3C_KEYPAD) == set(KEYPAD)
 
 # What the page runs after each load: it keeps the console's errors and warnings and the pages'
-# uncaught errors, and takes the bytes of each download the page starts by clicking a link.
+# uncaught errors, and notes each download the page starts by clicking a link: the name it
+# offers, and the bytes unless the browser's own download brings them (`real`).
 HOOKS = r'''(() => {
   if (window.qmDriver) return;
   const driver = window.qmDriver = {errors: [], downloads: [], taken: 0};
@@ -79,6 +82,10 @@ HOOKS = r'''(() => {
     if (!this.hasAttribute('download') || !this.href.startsWith('blob:'))
       return click.call(this);
     const name = this.download;
+    if (driver.real) {  // the browser downloads it; the name is the one the page offered
+      driver.downloads.push(Promise.resolve([name, null]));
+      return click.call(this);
+    }
     driver.downloads.push(fetch(this.href).then(r => r.arrayBuffer()).then(buffer => {
       const bytes = new Uint8Array(buffer);
       let text = '';
@@ -187,6 +194,20 @@ class _FileHandler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+def _dies_with_us():
+    """In the child before it starts: it is killed when this process dies, even when this one
+    is killed (a test's time out), so that no browser outlives its test."""
+    import ctypes
+    import signal
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def _start(args, **kwargs):
+    """A process of the browser's in a process group of its own, which `close` ends whole."""
+    return subprocess.Popen(args, stdin=subprocess.DEVNULL, start_new_session=True,
+                            preexec_fn=_dies_with_us, **kwargs)
+
+
 def _free_port():
     with socket.socket() as s:
         s.bind(('127.0.0.1', 0))
@@ -196,13 +217,22 @@ def _free_port():
 class _W3CBrowser:
     """What the two engines share: W3C actions, the page's hooks, drops and downloads."""
 
-    def __init__(self):
+    def __init__(self, width=1400, height=1200):
         self.profile = tempfile.mkdtemp(prefix='qm-%s-' % self.engine)
         self.downloads = os.path.join(self.profile, 'downloads')
         os.mkdir(self.downloads)
         self.file_server = None
         self.procs = []
         self.downloads_taken = 0
+        try:
+            self._launch(width, height)
+        except BaseException:
+            self.close()
+            raise
+
+    def _launch(self, width, height):
+        """Starts the browser with one page of that viewport."""
+        raise NotImplementedError
 
     # The engine's own: one JSON value from a script, a list of W3C action sources.
     def _evaluate_json(self, expression, timeout):
@@ -222,8 +252,16 @@ class _W3CBrowser:
         return self.evaluate('quartermaster.when(s => %s, %d)' % (test, timeout * 1000),
                              timeout + 5)
 
+    real_downloads = False  # the browser's downloads reach the disk, and the driver sees them
+
     def _hook(self):
         self.evaluate(HOOKS)
+        if self.real_downloads:
+            self.evaluate('qmDriver.real = true')
+
+    def _downloaded(self, name):
+        """The bytes of the next download the browser completed (real downloads only)."""
+        raise NotImplementedError
 
     def collect(self):
         pass
@@ -241,7 +279,7 @@ class _W3CBrowser:
                 ' if (performance.now() - t0 > %d) return reject(new Error("no download"));'
                 ' setTimeout(look, 20); })(); })' % (index, index, TIMEOUT * 1000),
                 TIMEOUT + 5)
-            out.append((name, base64.b64decode(data)))
+            out.append((name, self._downloaded(name) if data is None else base64.b64decode(data)))
             self.downloads_taken += 1
         return out
 
@@ -310,6 +348,18 @@ class _W3CBrowser:
         else:
             self._set_files(selector, paths)
 
+    def touch(self, kind, points):
+        sources = []
+        for i, (x, y) in enumerate(points):
+            x, y = self._point(x, y)
+            moves = {'start': [{'type': 'pointerMove', 'x': x, 'y': y, 'duration': 0},
+                               {'type': 'pointerDown', 'button': 0}],
+                     'move': [{'type': 'pointerMove', 'x': x, 'y': y, 'duration': 0}],
+                     'end': [{'type': 'pointerUp', 'button': 0}]}[kind]
+            sources.append({'type': 'pointer', 'id': 'finger%d' % i,
+                            'parameters': {'pointerType': 'touch'}, 'actions': moves})
+        self._perform(sources, release=kind == 'end')
+
     def drop_paths(self, paths, x, y):
         def one(path):
             name = os.path.basename(path.rstrip('/'))
@@ -329,7 +379,10 @@ class _W3CBrowser:
             pass
         finally:
             for p in reversed(self.procs):
-                p.kill()
+                try:
+                    os.killpg(p.pid, 9)  # the group this process leads: its children too
+                except ProcessLookupError:
+                    pass
                 p.wait()
             if self.file_server:
                 self.file_server.close()
@@ -364,8 +417,7 @@ class Firefox(_W3CBrowser):
     engine = 'firefox'
     full_screen = False  # headless firefox denies every request for full screen
 
-    def __init__(self, width=1400, height=1200):
-        super().__init__()
+    def _launch(self, width, height):
         prefs = dict(FIREFOX_PREFS, **{'browser.download.dir': self.downloads})
         with open(os.path.join(self.profile, 'user.js'), 'w') as f:
             for k, v in prefs.items():
@@ -374,8 +426,7 @@ class Firefox(_W3CBrowser):
                 '--remote-debugging-port=0', '--width=%d' % width, '--height=%d' % height,
                 'about:blank']
         env = dict(os.environ, MOZ_CRASHREPORTER_DISABLE='1')
-        proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, text=True, env=env)
+        proc = _start(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
         self.procs.append(proc)
         found = queue.Queue()
         self.stderr = []
@@ -389,7 +440,6 @@ class Firefox(_W3CBrowser):
         try:
             url = found.get(timeout=TIMEOUT)
         except queue.Empty:
-            self.close()
             raise Failure('firefox did not start: ' + ''.join(self.stderr[-20:]))
         import websocket
         self.ws = websocket.create_connection(url + '/session', suppress_origin=True,
@@ -403,7 +453,11 @@ class Firefox(_W3CBrowser):
         self.send('session.new', capabilities={'alwaysMatch': {
             'unhandledPromptBehavior': {'default': 'ignore'}}})
         self.send('session.subscribe', events=['browsingContext.userPromptOpened',
-                                               'browsingContext.load', 'log.entryAdded'])
+                                               'browsingContext.load', 'log.entryAdded',
+                                               'browsingContext.downloadEnd'])
+        self.send('browser.setDownloadBehavior', downloadBehavior={
+            'type': 'allowed', 'destinationFolder': self.downloads})
+        self.real_downloads = True
         self.context = self.send('browsingContext.getTree')['contexts'][0]['context']
         self.send('browsingContext.setViewport', context=self.context,
                   viewport={'width': width, 'height': height})
@@ -499,8 +553,24 @@ class Firefox(_W3CBrowser):
         value = result['result']
         return value.get('value') if value.get('type') == 'string' else None
 
-    def _perform(self, sources):
+    def _perform(self, sources, release=True):
         self.send('input.performActions', context=self.context, actions=sources)
+        if release:
+            self.send('input.releaseActions', context=self.context)
+
+    def set_viewport(self, width, height, ratio=1, touch=False):
+        self.send('browsingContext.setViewport', context=self.context,
+                  viewport={'width': width, 'height': height}, devicePixelRatio=ratio)
+        try:
+            self.send('emulation.setTouchOverride', contexts=[self.context],
+                      maxTouchPoints=5 if touch else None)
+        except Failure as e:
+            if touch:
+                raise Unsupported('firefox cannot be given a touch screen here: %s' % e)
+
+    def screenshot(self):
+        return base64.b64decode(self.send('browsingContext.captureScreenshot',
+                                          context=self.context)['data'])
 
     def navigate(self, url):
         self._take_all(('browsingContext.load',))
@@ -526,6 +596,13 @@ class Firefox(_W3CBrowser):
             self._hook()
         return asked
 
+    def _downloaded(self, name):
+        end = self.event(('browsingContext.downloadEnd',))['params']
+        if end.get('status') != 'complete':
+            raise Failure('the download of %s ended %s' % (name, end.get('status')))
+        with open(end['filepath'], 'rb') as f:
+            return f.read()
+
     def _set_files(self, selector, paths):
         found = self.send('script.evaluate', expression='document.querySelector(%s)' %
                           json.dumps(selector), target={'context': self.context},
@@ -534,10 +611,11 @@ class Firefox(_W3CBrowser):
                   element={'sharedId': found['result']['sharedId']}, files=list(paths))
 
     def _quit(self):
-        try:
-            self.send('browser.close', timeout=5)
-        finally:
-            self.ws.close()
+        if getattr(self, 'ws', None):
+            try:
+                self.send('browser.close', timeout=5)
+            finally:
+                self.ws.close()
 
 
 # ---- WebKit ----
@@ -548,19 +626,16 @@ class WebKit(_W3CBrowser):
     engine = 'webkit'
     full_screen = True
 
-    def __init__(self, width=1400, height=1200):
-        super().__init__()
+    def _launch(self, width, height):
         read, write = os.pipe()
-        xvfb = subprocess.Popen([XVFB, '-displayfd', str(write), '-screen', '0',
-                                 '%dx%dx24' % (width + 200, height + 200), '-nolisten', 'tcp'],
-                                pass_fds=(write,), stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xvfb = _start([XVFB, '-displayfd', str(write), '-screen', '0',
+                       '%dx%dx24' % (width + 200, height + 200), '-nolisten', 'tcp'],
+                      pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(xvfb)
         os.close(write)
         display = _read_line(read, TIMEOUT)
         os.close(read)
         if not display:
-            self.close()
             raise Failure('Xvfb did not start')
         env = dict(os.environ, DISPLAY=':' + display, HOME=self.profile,
                    XDG_DOWNLOAD_DIR=self.downloads, XDG_CACHE_HOME=self.profile,
@@ -571,9 +646,8 @@ class WebKit(_W3CBrowser):
             env['WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS'] = '1'
         port = _free_port()
         self.url = 'http://127.0.0.1:%d' % port
-        driver = subprocess.Popen([WEBKIT_DRIVER, '--host=127.0.0.1', '--port=%d' % port],
-                                  env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
+        driver = _start([WEBKIT_DRIVER, '--host=127.0.0.1', '--port=%d' % port], env=env,
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(driver)
         deadline = time.monotonic() + TIMEOUT
         while True:
@@ -583,7 +657,6 @@ class WebKit(_W3CBrowser):
             except (OSError, Failure):
                 pass
             if time.monotonic() > deadline or driver.poll() is not None:
-                self.close()
                 raise Failure('WebKitWebDriver did not start')
             time.sleep(0.05)  # the driver is starting: a poll, bounded by the deadline
         self.session = None
@@ -592,11 +665,7 @@ class WebKit(_W3CBrowser):
             'webkitgtk:browserOptions': {'binary': MINIBROWSER, 'args': ['--automation']}}}})
         self.session = '/session/' + created['sessionId']
         self._request('POST', self.session + '/timeouts', {'script': 3600000})
-        # The window's own frame and toolbar take some of it; the viewport is made to measure.
-        self._request('POST', self.session + '/window/rect', {'width': width, 'height': height})
-        inner = self._execute('return [innerWidth, innerHeight]', [])
-        self._request('POST', self.session + '/window/rect', {
-            'width': 2 * width - inner[0], 'height': 2 * height - inner[1]})
+        self._size(width, height)
 
     def _request(self, method, path, body=None, timeout=TIMEOUT * 10):
         data = json.dumps(body).encode() if body is not None else None
@@ -625,9 +694,33 @@ class WebKit(_W3CBrowser):
             raise Failure('in the page: ' + answer['error'])
         return answer.get('value')
 
-    def _perform(self, sources):
+    def _perform(self, sources, release=True):
         self._request('POST', self.session + '/actions', {'actions': sources})
-        self._request('DELETE', self.session + '/actions')
+        if release:
+            self._request('DELETE', self.session + '/actions')
+
+    def _size(self, width, height):
+        """Makes the viewport `width` x `height`: the window's frame and toolbar take some."""
+        self._request('POST', self.session + '/window/rect', {'width': width, 'height': height})
+        inner = self._execute('return [innerWidth, innerHeight]', [])
+        self._request('POST', self.session + '/window/rect', {
+            'width': 2 * width - inner[0], 'height': 2 * height - inner[1]})
+        inner = self._execute('return [innerWidth, innerHeight]', [])
+        if inner != [width, height]:
+            raise Unsupported('MiniBrowser\'s window gives a viewport of %dx%d, not %dx%d' %
+                              (inner[0], inner[1], width, height))
+
+    def touch(self, kind, points):
+        raise Unsupported('WebKitGTK\'s WebDriver has no touch screen')
+
+    def set_viewport(self, width, height, ratio=1, touch=False):
+        if ratio != 1 or touch:
+            raise Unsupported('WebKitGTK\'s WebDriver gives no other device pixel ratio and no '
+                              'touch screen')
+        self._size(width, height)
+
+    def screenshot(self):
+        return base64.b64decode(self._request('GET', self.session + '/screenshot'))
 
     def navigate(self, url):
         self._request('POST', self.session + '/url', {'url': url})
@@ -652,7 +745,7 @@ class WebKit(_W3CBrowser):
                       {'text': '\n'.join(paths)})
 
     def _quit(self):
-        if self.session:
+        if getattr(self, 'session', None):
             self._request('DELETE', self.session, timeout=10)
 
 
