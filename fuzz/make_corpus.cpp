@@ -320,6 +320,20 @@ int main(int argc, char** argv) {
     c.Key('0').Key('X').Key('Y').Key('N').Key(' ');
     Write(dir, "writer-twice", c);
   }
+  // A second writer at a system call within the save (between its last look and its
+  // exchange, or any other), and a disk that fills part-way through the save's writes.
+  for (int call : {60, 75, 90}) {
+    FuzzCase c = WithSave(DemoGame(1));
+    c.Key(' ').Key('0').Key('A').Cell(23, 17).Key(Esc).Key('S').Key('N').Key('X').Key('N');
+    c.WriterAt(WriterKind::CopyOver, call);
+    Write(dir, "writer-at-call" + std::to_string(call), c);
+  }
+  for (uint16_t room : {100, 4096}) {
+    FuzzCase c = WithSave(DemoGame(2));
+    c.fault = {room, FaultKind::FillsUp, false};
+    c.Key(' ').Key('0').Key('A').Cell(23, 17).Key(Esc).Key('S').Key(' ').Key('X').Key('N');
+    Write(dir, "disk-fills-" + std::to_string(room), c);
+  }
   CommandSeeds(dir);
   return 0;
 }

@@ -6,8 +6,10 @@
 #include "diff_command.h"
 #include "fields_command.h"
 #include "game_file.h"
+#include "platform/files/short_reasons.h"
 #include "set_command.h"
 #include "show_command.h"
+#include "store/save_report.h"
 
 namespace {
 
@@ -88,16 +90,13 @@ int Set(Platform& p, const SaveCommand& c, CommandOutput& output) {
     return Done;
   }
   // Over the file as it was read only: another program writing it meanwhile keeps its bytes.
-  std::string trouble;
-  switch (game->Store.WriteGame(game->Store.ExpectingLoaded(), trouble)) {
-  case TGameStore::WriteOutcome::Written: break;
-  case TGameStore::WriteOutcome::Changed:
-    Complain(output, name + ": not saved: it changed on disk while it was being read");
-    return Trouble;
-  case TGameStore::WriteOutcome::Failed:
-    Complain(output, name + ": not saved" + (trouble.empty() ? "" : ": " + trouble));
-    return Trouble;
-  }
+  const SaveReport report = ReportSave(game->Store.WriteGame(game->Store.ExpectingLoaded()));
+  // The file layer's lines, as the window writes them, then the command's.
+  for (const std::string& note : report.notes) p.ErrorLine(note);
+  if (!report.failure.empty()) p.ErrorLine(report.failure);
+  if (!report.line.empty() && report.kind != SaveReport::Kind::Saved)
+    Complain(output, name + ": " + report.line);
+  if (report.kind != SaveReport::Kind::Saved) return report.exitCode;
   output.out += Changes(output, c, diff);
   return Done;
 }
@@ -115,6 +114,13 @@ int Fields(Platform& p, const SaveCommand& c, CommandOutput& output) {
 } // namespace
 
 int RunSaveCommand(Platform& p, const SaveCommand& c, CommandOutput& output) {
+  // A relative name without a current directory leads nowhere: never to the root.
+  if (int err = p.CurrentDirectoryError())
+    for (const std::string& file : c.files)
+      if (file.empty() || file[0] != '/') {
+        Complain(output, "cannot use the current directory: " + NamelessDirectoryReason(err));
+        return Trouble;
+      }
   switch (c.kind) {
   case SaveCommand::Show: return Show(p, c, output);
   case SaveCommand::Diff: return Diff(p, c, output);

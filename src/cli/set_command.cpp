@@ -36,9 +36,13 @@ StepRule RuleOf(const SaveField& f, int64_t target, const std::function<int64_t(
   if (!f.Counter)
     return [&f](SaveImage& s, Way way) { return f.Step(s, f, way, 1) != Group::None; };
   return [&f, target, value](SaveImage& s, Way way) {
-    const int64_t distance = std::llabs(target - value());
+    // In 64 bits without a sign: any two values a command line gives are this far apart.
+    const int64_t v = value();
+    const uint64_t distance = target > v ? static_cast<uint64_t>(target) - static_cast<uint64_t>(v)
+                                         : static_cast<uint64_t>(v) - static_cast<uint64_t>(target);
     for (int step : {100, 10, 1})
-      if (distance >= step && f.Step(s, f, way, step) != Group::None) return true;
+      if (distance >= static_cast<uint64_t>(step) && f.Step(s, f, way, step) != Group::None)
+        return true;
     return false;
   };
 }

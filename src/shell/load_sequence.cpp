@@ -3,6 +3,7 @@
 
 #include "platform/files/short_reasons.h"
 #include "program.h"
+#include "store/save_report.h"
 #include "widgets/waits.h"
 
 namespace {
@@ -77,21 +78,32 @@ void TProgram::LoadSequence() {
 // The game goes back to the file it was loaded from, wherever PATH has gone since, and only
 // over the file as it was loaded or last saved: when another program has written it since, or
 // it has gone, the user decides, and a YES keeps what is on disk now as the backup.
+// The characters a line of the save question holds.
+constexpr size_t QuestionWidth = 17;
+
 bool TProgram::SaveGame() {
-  using WriteOutcome = TGameStore::WriteOutcome;
   ReplaceOptions options = Store.ExpectingLoaded();
   for (;;) {
-    std::string reason;
-    switch (Store.WriteGame(options, reason)) {
-    case WriteOutcome::Written:
-      if (P.LastSave().backupMissed) ShowNotice("Saved", "No backup was kept", 2000);
+    const SaveResult r = Store.WriteGame(options);
+    const SaveReport report = ReportSave(r);
+    for (const std::string& note : report.notes) P.host.ErrorLine(note);
+    if (!report.failure.empty()) P.host.ErrorLine(report.failure);
+    switch (report.kind) {
+    case SaveReport::Kind::Saved:
+      if (!report.heading.empty()) ShowNotice(report.heading, report.reason, 2000);
       return true;
-    case WriteOutcome::Failed: ShowNotice("Save failed", reason, 0); return false;
-    case WriteOutcome::Changed: break;
+    case SaveReport::Kind::Failed:
+    case SaveReport::Kind::Damaged: ShowNotice(report.heading, report.reason, 0); return false;
+    case SaveReport::Kind::Changed: break;
     }
-    const SaveResult& r = P.LastSave();
-    if (!AskQuestion(r.found.present ? "Changed on disk." : "File is gone.", "Save anyway?"))
-      return false;
+    // Through a link, the question names the file it would write, and says when that lies
+    // outside the game directory.
+    const char* status = r.found.present ? "Changed on disk." : "File is gone.";
+    const bool asked = r.viaLink
+                           ? AskQuestion(status, ShortPath(r.path, QuestionWidth),
+                                         r.outsideDirectory ? "Save outside dir?" : "Save anyway?")
+                           : AskQuestion(status, "Save anyway?");
+    if (!asked) return false;
     // What the user saw is what may be written over; should it change again, we ask again.
     options.expected = r.found;
     options.expectedBytes = nullptr;

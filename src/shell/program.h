@@ -54,8 +54,9 @@ public:
   void ClickSlot(int x, int y);
   bool AskPath();
   bool AskSaveChanges();
-  // A YES/NO question in the dialog of the save question, one or two lines.
-  bool AskQuestion(std::string_view first, std::string_view second = {});
+  // A YES/NO question in the dialog of the save question, one, two or three lines.
+  bool AskQuestion(std::string_view first, std::string_view second = {},
+                   std::string_view third = {});
   void LoadSequence();
   // Writes the loaded game; false when nothing was written: the file could not be replaced
   // (the failure shown), or it changed on disk since it was loaded and the user chose not to

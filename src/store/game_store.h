@@ -53,11 +53,9 @@ public:
   // What a save of the loaded game expects on disk: the file as it was loaded or last saved.
   ReplaceOptions ExpectingLoaded() const;
   // Writes the save image over the file the game was loaded from, when it is as `options`
-  // expect. Written: replaced (P's LastSave says whether a backup was kept); Changed: it is
-  // not the file expected, and nothing was written; Failed: the file untouched, with the
-  // reason. Otherwise the game stays modified.
-  enum class WriteOutcome { Written, Changed, Failed };
-  WriteOutcome WriteGame(const ReplaceOptions& options, std::string& reason);
+  // expect, and gives the file layer's result (ReportSave reads it). Once written, the file
+  // is the game as loaded; otherwise the game stays modified.
+  SaveResult WriteGame(const ReplaceOptions& options);
 
   // The working copy's bytes (SaveImage's bounds-checked access).
   uint8_t Byte(int offset) const { return Image.Byte(offset); }
@@ -83,8 +81,9 @@ public:
   std::string LoadedPath; // the host file the game was loaded from, which SAVE writes
   // The file as it was loaded or last saved: a save over anything else asks first.
   FileIdentity LoadedIdentity;
-  std::string Captain; // up to 12 characters
-  std::string Path;    // the game directory, in the host's form, ending in a separator
+  bool LoadedThroughLink = false; // its name was a link: a save may follow one there
+  std::string Captain;            // up to 12 characters
+  std::string Path;               // the game directory, in the host's form, ending in a separator
   TFile GameFile;
   uint16_t FameCount = 0;
   std::array<FameEntry, 10> Fame;

@@ -2,6 +2,7 @@
 // saves: the backup, a read-only file, a full disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
@@ -10,9 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files/failing_sys_calls.h"
+#include "platform/files/temporaries.h"
 #include "platform/headless/headless_host.h"
 #include "support/as_nobody.h"
 #include "support/cli_run.h"
+#include "support/game_dir.h"
 #include "support/saves.h"
 
 namespace {
@@ -41,6 +44,13 @@ struct Bound {
 const Bound Bounds[] = {
     {"men=24", true},
     {"men=23", false},
+    // The ends of the numbers a command line can give.
+    {"men=-9223372036854775808", false},
+    {"men=9223372036854775807", false},
+    {"cannon=-9223372036854775808", false},
+    {"food=-9223372036854775808", false},
+    {"goods=9223372036854775807", false},
+    {"men=-99999999999999999999", false},
     {"men=700", true},
     {"men=701", false},
     {"level=0", true},
@@ -154,6 +164,12 @@ TEST_F(SetCommand, TakesWhatTheScreensReachAndNothingElse) {
     if (!b.accepted) {
       EXPECT_EQ(dir.Read("PIRATES1.SAV"), original) << b.assignment;
       EXPECT_EQ(Lines(r.err).size(), 1u) << b.assignment;
+      const char first = b.assignment[b.assignment.find('=') + 1];
+      if (first == '-' || (first >= '0' && first <= '9')) {
+        const bool says =
+            r.err.find(" accepts ") != std::string::npos || r.err.find(" in ") != std::string::npos;
+        EXPECT_TRUE(says) << "it says the range or the step: " << r.err;
+      }
       continue;
     }
     const size_t eq = b.assignment.find('=');
@@ -298,6 +314,147 @@ TEST_F(SetCommand, AFullDiskLeavesTheFileAndSaysSo) {
   EXPECT_TRUE(r.out.empty());
   EXPECT_EQ(dir.Read("PIRATES1.SAV"), original);
   EXPECT_EQ(dir.List(), std::vector<std::string>{"PIRATES1.SAV"});
+}
+
+// Written in place (the file has a second link) on a disk that fills after 4096 bytes, where
+// putting the old bytes back fails too, as on a copy-on-write file system: the file is
+// damaged, and the command says so and where the old bytes are, never "not saved".
+TEST_F(SetCommand, ADamagedFileSaysSoAndWhereTheOldBytesAre) {
+  ASSERT_EQ(link(file.c_str(), dir.File("second name").c_str()), 0);
+  HeadlessHost host;
+  Platform p(host);
+  FailingSysCalls full;
+  full.Arm(0, 0);
+  full.FillAfter(4096 + static_cast<long long>(original.size())); // the backup's copy, then 4096
+  p.UseSysCalls(full);
+  SaveCommand set;
+  set.kind = SaveCommand::Set;
+  set.files = {file};
+  set.assignments = {"men=31"};
+  const CliResult r = RunCommand(p, set);
+  EXPECT_EQ(r.code, 2);
+  const std::string backup = dir.File("PIRATES1.BAK");
+  EXPECT_NE(r.err.find(file +
+                       ": damaged: the save failed (disk is full) and could not be undone; "
+                       "the old bytes are in " +
+                       backup + "\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("not saved"), std::string::npos) << r.err;
+  EXPECT_NE(dir.Read("PIRATES1.SAV"), original);
+  EXPECT_EQ(dir.Read("PIRATES1.BAK"), original);
+}
+
+// Started in a current directory that has been deleted, a relative name is refused with one
+// line: it never stands for a file in the root.
+TEST_F(SetCommand, ACurrentDirectoryThatIsGoneIsRefused) {
+  GameDir gone;
+  const std::string here = std::filesystem::current_path();
+  ASSERT_EQ(chdir(gone.Path().c_str()), 0);
+  ASSERT_EQ(rmdir(gone.Path().c_str()), 0);
+  HeadlessHost host;
+  Platform p(host);
+  SaveCommand set;
+  set.kind = SaveCommand::Set;
+  set.files = {"PIRATES0.SAV"};
+  set.assignments = {"men=31"};
+  const CliResult r = RunCommand(p, set);
+  ASSERT_EQ(chdir(here.c_str()), 0);
+  mkdir(gone.Path().c_str(), 0700);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "quartermaster: cannot use the current directory: it has been deleted\n");
+  struct stat st;
+  EXPECT_NE(stat("/PIRATES0.SAV", &st), 0);
+  EXPECT_NE(stat("/PIRATES0.BAK", &st), 0);
+}
+
+// A run killed after it gave the file its second name of ours: the next --set takes that name
+// away first, then sees the file as it is (one link, the same bytes), and saves the usual way.
+TEST_F(SetCommand, AfterAKilledRunTheNextSetSeesNoChange) {
+  const std::string left = dir.File(".PIRATES1.BAK.quartermaster-old.Killed0run");
+  ASSERT_EQ(link(file.c_str(), left.c_str()), 0);
+  const ino_t inode = [&] {
+    struct stat st;
+    stat(file.c_str(), &st);
+    return st.st_ino;
+  }();
+  const CliResult r = RunCli({"--set", file, "men=31"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_NE(st.st_ino, inode) << "replaced, not written in place";
+  EXPECT_EQ(dir.Read("PIRATES1.BAK"), original);
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"PIRATES1.BAK", "PIRATES1.SAV"}));
+}
+
+// --set killed at every call of its save, and each call failing in each way a disk fails,
+// both ways of writing: what the next start's clean-up leaves holds the bytes from before the
+// save under a name in sight (unless the save said it kept no backup), the file is whole, the
+// exit code and the message say what happened, and no temporary stays.
+TEST_F(SetCommand, AtEveryCallOfItsSaveKilledOrFailingNothingIsLost) {
+  using Fault = FailingSysCalls::Fault;
+  const struct {
+    const char* what;
+    int error;
+    Fault fault;
+  } ways[] = {{"killed", EIO, Fault::Stop},  {"ENOSPC", ENOSPC, Fault::Once},
+              {"EIO", EIO, Fault::Once},     {"EACCES", EACCES, Fault::Once},
+              {"EINTR", EINTR, Fault::Once}, {"a short write", 0, Fault::Short}};
+  for (bool inPlace : {false, true}) {
+    for (const auto& way : ways) {
+      std::vector<std::string> notes;
+      auto run = [&](int n, int* count) {
+        dir.Write("PIRATES1.SAV", original);
+        std::filesystem::remove(dir.File("PIRATES1.BAK"));
+        std::filesystem::remove(dir.File("second name"));
+        if (inPlace) link(file.c_str(), dir.File("second name").c_str());
+        HeadlessHost host;
+        Platform p(host);
+        FailingSysCalls calls;
+        p.UseSysCalls(calls);
+        SaveCommand set;
+        set.kind = SaveCommand::Set;
+        set.files = {file};
+        set.assignments = {"men=31"};
+        calls.Arm(n, way.error, way.fault);
+        const CliResult r = RunCommand(p, set);
+        if (count) *count = calls.Count();
+        notes = host.ErrorLines();
+        return r;
+      };
+      int count = 0;
+      ASSERT_EQ(run(0, &count).code, 0);
+      const std::vector<uint8_t> saved = dir.Read("PIRATES1.SAV");
+      for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE(std::string(inPlace ? "in place" : "renamed") + ", " + way.what + " at call " +
+                     std::to_string(n));
+        const CliResult r = run(n, nullptr);
+        // The next start: its first save, or its first scan, takes up what is left.
+        HostSysCalls host;
+        std::vector<DirEntry> entries;
+        const int fd = OpenDirectory(host, dir.Path());
+        ASSERT_TRUE(ListOpenDirectory(host, fd, entries));
+        Temporaries::RemoveStale(host, fd, entries);
+        close(fd);
+        const std::vector<uint8_t> now = dir.Read("PIRATES1.SAV");
+        EXPECT_TRUE(now == original || now == saved) << "whole";
+        const bool backedUp = dir.Exists("PIRATES1.BAK") && dir.Read("PIRATES1.BAK") == original;
+        const bool told = std::any_of(notes.begin(), notes.end(), [](const std::string& line) {
+          return line.find("Cannot keep the backup") != std::string::npos;
+        });
+        EXPECT_TRUE(now == original || backedUp || told) << r.err;
+        if (r.code == 0) {
+          EXPECT_EQ(now, saved) << "exit 0 only when saved";
+        } else {
+          EXPECT_FALSE(r.err.empty()) << "and says why";
+        }
+        if (now != original) {
+          EXPECT_EQ(r.err.find("not saved"), std::string::npos) << "never over a changed file";
+        }
+        for (const std::string& name : dir.List()) EXPECT_NE(name[0], '.') << name;
+      }
+    }
+  }
 }
 
 } // namespace

@@ -291,6 +291,15 @@ TEST_F(CommandLineRun, TheMenuStartsWhereAnEarlierRunFoundAGame) {
   EXPECT_EQ(listedAtStart({"--last-directory"}), "7");
   EXPECT_EQ(Entries(o.stateDirectory), std::vector<std::string>{"last-directory"});
 
+  // FIFOs where the kept file and the old temporary's name were: nothing waits on them, and
+  // the path is written as ever.
+  std::filesystem::remove(kept);
+  ASSERT_EQ(mkfifo(kept.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((kept + ".new").c_str(), 0600), 0);
+  EXPECT_EQ(listedAtStart({elsewhere.Path()}), "7");
+  EXPECT_EQ(ReadFile(kept), elsewhere.Path() + "\n");
+  std::filesystem::remove(kept + ".new");
+
   // What is kept and cannot be used: at home.
   for (const char* text : {"/no/such/place\n", "relative/path\n", ""}) {
     WriteFile(kept, text);

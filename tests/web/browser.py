@@ -532,6 +532,8 @@ def run_script(page, steps, pictures, on_shot=None, timeout=TIMEOUT):
     for step, args in steps:
         if step == 'shot':
             name = args[0]
+            # As the replay's shot: once the editor has read the input before it.
+            page.taken()
             result = page.screen_differs(os.path.join(pictures, name), timeout)
             if on_shot:
                 on_shot(name, result)

@@ -5,8 +5,9 @@ with the methods of browser.Browser. Both take input as the W3C actions of WebDr
 Neither protocol can drop files from the disk, so both do it inside the page: a drop is a drop
 event whose transfer holds the files (fetched from a server of this process) and folders as
 the entries a browser gives. Firefox's downloads land in its profile and are read from there;
-WebKit's WebDriver says nothing of downloads, so there a download is the bytes behind the link
-the page clicks, taken when it clicks it.
+WebKit's WebDriver says nothing of downloads, and MiniBrowser's own would open its download bar
+over the page (taking height from the picture), so there a download is the bytes behind the
+link the page clicks, taken when it clicks it, and no file is saved.
 """
 import base64
 import functools
@@ -66,7 +67,7 @@ assert set(W3C_KEYS) == set(NAMED_KEYS) and set(W3C_KEYPAD) == set(KEYPAD)
 # offers, and the bytes unless the browser's own download brings them (`real`).
 HOOKS = r'''(() => {
   if (window.qmDriver) return;
-  const driver = window.qmDriver = {errors: [], downloads: [], taken: 0};
+  const driver = window.qmDriver = {errors: [], downloads: []};
   for (const level of ['error', 'warn']) {
     const original = console[level];
     console[level] = function (...args) {
@@ -193,6 +194,20 @@ class _FileHandler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+def _dies_with_us():
+    """In the child before it starts: it is killed when this process dies, even when this one
+    is killed (a test's time out), so that no browser outlives its test."""
+    import ctypes
+    import signal
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def _start(args, **kwargs):
+    """A process of the browser's in a process group of its own, which `close` ends whole."""
+    return subprocess.Popen(args, stdin=subprocess.DEVNULL, start_new_session=True,
+                            preexec_fn=_dies_with_us, **kwargs)
+
+
 def _free_port():
     with socket.socket() as s:
         s.bind(('127.0.0.1', 0))
@@ -202,19 +217,29 @@ def _free_port():
 class _W3CBrowser:
     """What the two engines share: W3C actions, the page's hooks, drops and downloads."""
 
-    def __init__(self):
+    def __init__(self, width=1400, height=1200):
         self.profile = tempfile.mkdtemp(prefix='qm-%s-' % self.engine)
         self.downloads = os.path.join(self.profile, 'downloads')
         os.mkdir(self.downloads)
         self.file_server = None
         self.procs = []
         self.downloads_taken = 0
+        try:
+            self._launch(width, height)
+        except BaseException:
+            self.close()
+            raise
+
+    def _launch(self, width, height):
+        """Starts the browser with one page of that viewport."""
+        raise NotImplementedError
 
     # The engine's own: one JSON value from a script, a list of W3C action sources.
     def _evaluate_json(self, expression, timeout):
         raise NotImplementedError
 
-    def _perform(self, sources):
+    def _perform(self, sources, release=True):
+        """Performs the actions; then, when `release`, lets go of every key and button."""
         raise NotImplementedError
 
     def evaluate(self, expression, timeout=TIMEOUT):
@@ -271,6 +296,7 @@ class _W3CBrowser:
         return int(x), int(y)
 
     def mouse_press(self, x, y, button='left', count=1):
+        # Two presses in a row make the double click (count): the browser counts them itself.
         x, y = self._point(x, y)
         b = {'left': 0, 'right': 2}[button]
         self._perform([{'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'},
@@ -355,7 +381,10 @@ class _W3CBrowser:
             pass
         finally:
             for p in reversed(self.procs):
-                p.kill()
+                try:
+                    os.killpg(p.pid, 9)  # the group this process leads: its children too
+                except ProcessLookupError:
+                    pass
                 p.wait()
             if self.file_server:
                 self.file_server.close()
@@ -390,8 +419,7 @@ class Firefox(_W3CBrowser):
     engine = 'firefox'
     full_screen = False  # headless firefox denies every request for full screen
 
-    def __init__(self, width=1400, height=1200):
-        super().__init__()
+    def _launch(self, width, height):
         prefs = dict(FIREFOX_PREFS, **{'browser.download.dir': self.downloads})
         with open(os.path.join(self.profile, 'user.js'), 'w') as f:
             for k, v in prefs.items():
@@ -400,8 +428,7 @@ class Firefox(_W3CBrowser):
                 '--remote-debugging-port=0', '--width=%d' % width, '--height=%d' % height,
                 'about:blank']
         env = dict(os.environ, MOZ_CRASHREPORTER_DISABLE='1')
-        proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, text=True, env=env)
+        proc = _start(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
         self.procs.append(proc)
         found = queue.Queue()
         self.stderr = []
@@ -415,7 +442,6 @@ class Firefox(_W3CBrowser):
         try:
             url = found.get(timeout=TIMEOUT)
         except queue.Empty:
-            self.close()
             raise Failure('firefox did not start: ' + ''.join(self.stderr[-20:]))
         import websocket
         self.ws = websocket.create_connection(url + '/session', suppress_origin=True,
@@ -587,10 +613,11 @@ class Firefox(_W3CBrowser):
                   element={'sharedId': found['result']['sharedId']}, files=list(paths))
 
     def _quit(self):
-        try:
-            self.send('browser.close', timeout=5)
-        finally:
-            self.ws.close()
+        if getattr(self, 'ws', None):
+            try:
+                self.send('browser.close', timeout=5)
+            finally:
+                self.ws.close()
 
 
 # ---- WebKit ----
@@ -601,19 +628,16 @@ class WebKit(_W3CBrowser):
     engine = 'webkit'
     full_screen = True
 
-    def __init__(self, width=1400, height=1200):
-        super().__init__()
+    def _launch(self, width, height):
         read, write = os.pipe()
-        xvfb = subprocess.Popen([XVFB, '-displayfd', str(write), '-screen', '0',
-                                 '%dx%dx24' % (width + 200, height + 200), '-nolisten', 'tcp'],
-                                pass_fds=(write,), stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xvfb = _start([XVFB, '-displayfd', str(write), '-screen', '0',
+                       '%dx%dx24' % (width + 200, height + 200), '-nolisten', 'tcp'],
+                      pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(xvfb)
         os.close(write)
         display = _read_line(read, TIMEOUT)
         os.close(read)
         if not display:
-            self.close()
             raise Failure('Xvfb did not start')
         env = dict(os.environ, DISPLAY=':' + display, HOME=self.profile,
                    XDG_DOWNLOAD_DIR=self.downloads, XDG_CACHE_HOME=self.profile,
@@ -624,9 +648,8 @@ class WebKit(_W3CBrowser):
             env['WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS'] = '1'
         port = _free_port()
         self.url = 'http://127.0.0.1:%d' % port
-        driver = subprocess.Popen([WEBKIT_DRIVER, '--host=127.0.0.1', '--port=%d' % port],
-                                  env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
+        driver = _start([WEBKIT_DRIVER, '--host=127.0.0.1', '--port=%d' % port], env=env,
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(driver)
         deadline = time.monotonic() + TIMEOUT
         while True:
@@ -636,7 +659,6 @@ class WebKit(_W3CBrowser):
             except (OSError, Failure):
                 pass
             if time.monotonic() > deadline or driver.poll() is not None:
-                self.close()
                 raise Failure('WebKitWebDriver did not start')
             time.sleep(0.05)  # the driver is starting: a poll, bounded by the deadline
         self.session = None
@@ -725,7 +747,7 @@ class WebKit(_W3CBrowser):
                       {'text': '\n'.join(paths)})
 
     def _quit(self):
-        if self.session:
+        if getattr(self, 'session', None):
             self._request('DELETE', self.session, timeout=10)
 
 

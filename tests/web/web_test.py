@@ -120,6 +120,17 @@ def same_picture(page, pictures, name, skip=None):
 
 # ---- The cases ----
 
+# The canvas's cursor once it is not "none", or after MS milliseconds whatever it is.
+CURSOR = '''new Promise(done => {
+  const screen = document.getElementById('screen'), t0 = performance.now();
+  (function look() {
+    const c = getComputedStyle(screen).cursor;
+    if (c !== 'none' || performance.now() - t0 >= %d) done(c);
+    else setTimeout(look, 10);
+  })();
+})'''
+
+
 def screens(case):
     """Every screen as the native replay draws it, and the saved file as it writes it; then
     the page offers to start again, on the files as saved."""
@@ -130,19 +141,21 @@ def screens(case):
     page.drop(files_of(drop))
     page.wait_running()
     cursors = {}
+    hidden_on = ['opening.png', 'fame.png', 'credits.png']
 
     def shot(name, result):
         check(result['count'] == 0, '%s: %d pixels differ, the first at (%d, %d)' %
               (name, result['count'], result['x'], result['y']))
-        cursors[name] = case.browser.evaluate(
-            'getComputedStyle(document.getElementById("screen")).cursor')
+        # The pointer comes back a moment after the picture (after the SAVE, when the file is
+        # written): where it should show, it is given a second.
+        cursors[name] = case.browser.evaluate(CURSOR % (0 if name in hidden_on else 1000))
     run_script(page, parse_script(script), pictures, on_shot=shot)
     page.wait_ended(1)
 
     # The editor's pointer is the canvas's cursor, at the canvas's scale, and none while the
     # editor hides it.
     hidden = [name for name, c in cursors.items() if c == 'none']
-    check(hidden == ['opening.png', 'fame.png', 'credits.png'], 'no cursor on %s' % hidden)
+    check(hidden == hidden_on, 'no cursor on %s' % hidden)
     for name, c in cursors.items():
         if c != 'none':
             check(c.startswith('url("data:image/png;base64,'), '%s: the cursor is %s' %

@@ -186,14 +186,17 @@
           'None of these is one of the game\'s files (' + Names + ').');
       return null;
     }
-    for (var i = 0; i < game.length; ++i) {
+    // All at once: one after another, each read waits for the browser's answer to the last.
+    await Promise.all(game.map(async function (f) {
       try {
-        game[i].bytes = new Uint8Array(await game[i].file.arrayBuffer());
+        f.bytes = new Uint8Array(await f.file.arrayBuffer());
       } catch (e) {
-        notes.push(baseName(game[i].path) + ' could not be read: it was left out.');
-        game[i].bytes = null;
+        f.bytes = null;
       }
-    }
+    }));
+    game.forEach(function (f) {
+      if (!f.bytes) notes.push(baseName(f.path) + ' could not be read: it was left out.');
+    });
     game = game.filter(function (f) { return f.bytes; });
     if (game.length === 0) {
       say(notes.join(' '));
