@@ -208,6 +208,14 @@ def _start(args, **kwargs):
                             preexec_fn=_dies_with_us, **kwargs)
 
 
+def _touch_kind(kind):
+    """'start', 'move' or 'end', also as the DevTools protocol names them ('touchStart' ...)."""
+    kind = kind[5:].lower() if kind.startswith('touch') else kind
+    if kind not in ('start', 'move', 'end'):
+        raise Failure('no touch "%s"' % kind)
+    return kind
+
+
 def _free_port():
     with socket.socket() as s:
         s.bind(('127.0.0.1', 0))
@@ -351,6 +359,10 @@ class _W3CBrowser:
             self._set_files(selector, paths)
 
     def touch(self, kind, points):
+        kind = _touch_kind(kind)
+        if kind == 'end':  # every finger down comes up
+            points = [(0, 0)] * getattr(self, 'fingers', 0)
+        self.fingers = 0 if kind == 'end' else len(points)
         sources = []
         for i, (x, y) in enumerate(points):
             x, y = self._point(x, y)
