@@ -560,10 +560,11 @@ void RunCommand(RunReport& report, const RunDirectory& dir, const FuzzCase& c,
     line.command.input = InputOf(dir.game + "/" + CommandFileName(command.first));
   HeadlessHost host;
   Platform platform(host);
-  platform.SetIOCheck(false);
-  platform.ChDir(dir.game);
-  if (platform.IOResult() != 0) throw std::runtime_error("cannot enter " + dir.game);
-  platform.SetIOCheck(true);
+  {
+    UncheckedIO unchecked(platform);
+    platform.ChDir(dir.game);
+    if (unchecked.Result() != 0) throw std::runtime_error("cannot enter " + dir.game);
+  }
   ConfinedSysCalls confined(faults, dir.root, [&] { return dir.game; });
   platform.UseSysCalls(confined);
   CommandOutput output;
@@ -649,10 +650,11 @@ RunReport RunWholeProgram(const FuzzCase& c, const RunOptions& runOptions) {
   TProgram& program = session->program;
   OpenedScreens opened;
   program.Observer = &opened;
-  platform.SetIOCheck(false);
-  platform.ChDir(dir.game);
-  if (platform.IOResult() != 0) throw std::runtime_error("cannot enter " + dir.game);
-  platform.SetIOCheck(true);
+  {
+    UncheckedIO unchecked(platform);
+    platform.ChDir(dir.game);
+    if (unchecked.Result() != 0) throw std::runtime_error("cannot enter " + dir.game);
+  }
 
   FailingSysCalls faults;
   ArmFault(faults, c.fault);

@@ -229,6 +229,31 @@ TEST_F(FileFaults, EveryCallOfALoadAndOfAScan) {
   EXPECT_EQ(dir.Read(SlotName(0)), old);
 }
 
+// Written in place on a disk that fills part-way, where putting the old bytes back fails
+// too: the window says the file is damaged and where its old bytes are, the game stays
+// modified, and those bytes are the backup.
+TEST_F(FileFaults, ADamagedFileInPlaceSaysSoOnScreen) {
+  fs::create_hard_link(dir.File(SlotName(0)), dir.File("other name"));
+  bool noticed = false, modified = false;
+  std::vector<std::string> errors;
+  RunWith([&] { calls.FillAfter(static_cast<long long>(old.size()) + 4096); },
+          [&](Script& s) {
+            s.Key('S').Check([&] {
+              noticed = run->Pixel(470, 201) == 2;
+              modified = Store().IsModified();
+              calls.FillAfter(-1);
+            });
+          },
+          true, &errors);
+  EXPECT_TRUE(noticed) << "File damaged / Old bytes in PIRATES0.BAK";
+  EXPECT_TRUE(modified);
+  EXPECT_NE(dir.Read(SlotName(0)), old) << "the first 4096 bytes are new";
+  EXPECT_EQ(dir.Read("PIRATES0.BAK"), old);
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+    return e.find("Cannot put the old bytes back") != std::string::npos;
+  })) << testing::PrintToString(errors);
+}
+
 TEST_F(FileFaults, ADiskThatCannotBeReadEndsNothingAndSaysSo) {
   std::vector<std::string> errors;
   bool stillModified = false;

@@ -21,6 +21,9 @@ constexpr int ReadFlags = O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOE
 // What ReadWhole and a second look give for a file that is not as it was seen: it changed.
 constexpr int Moved = -1;
 
+// A refusal to make or rename a name there is the directory's; to write the file, the file's.
+bool Refused(int err) { return err == EACCES || err == EPERM; }
+
 SaveTrouble TroubleOf(int err) {
   switch (err) {
   case ENOSPC:
@@ -35,14 +38,6 @@ SaveTrouble TroubleOf(int err) {
 
 std::string Note(const char* what, const std::string& path, int err) {
   return std::string(what) + " " + path + ": " + std::strerror(err);
-}
-
-std::string Joined(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Writes continue after partial transfers and interruptions; 0 or the errno that stopped them.
@@ -107,7 +102,7 @@ public:
   SaveResult Run(const std::string& written, const std::function<std::string()>& resolve) {
     if (Locate(written, resolve) && Inspect() && IsExpected()) {
       PlanBackup();
-      if (InPlace() || ViaTemporary()) WriteInPlace();
+      if (InPlace() || ViaTemporary() == Next::FallBackInPlace) WriteInPlace();
     }
     return r_;
   }
@@ -122,6 +117,9 @@ private:
     return Fail(err, IsAbsentError(err) ? SaveTrouble::DirectoryGone : TroubleOf(err));
   }
   bool Changed() { return Fail(0, SaveTrouble::Changed); }
+  bool FailInDirectory(int err) {
+    return Fail(err, Refused(err) ? SaveTrouble::DirectoryReadOnly : TroubleOf(err));
+  }
 
   // Our temporaries that a killed run left in the directory open at `dir`, before anything
   // there is looked at: one may be a second name of the file, which would change its count of
@@ -173,7 +171,6 @@ private:
         r_.message = "Link not followed";
         return Fail(EACCES, SaveTrouble::UnsafeLink);
       }
-      errno = 0;
       if (int followErr = FollowLinks(sys_, name_, targetDir_, target_, st_, exists_))
         return FailGone(followErr);
       r_.path = target_.path;
@@ -239,7 +236,7 @@ private:
     if (sys_.AccessAt(target_.dir, target_.leaf.c_str(), W_OK) != 0) {
       int err = errno;
       if (err == EROFS) return Fail(err, SaveTrouble::DiskReadOnly);
-      if (err == EACCES || err == EPERM) return Fail(err, SaveTrouble::FileReadOnly);
+      if (Refused(err)) return Fail(err, SaveTrouble::FileReadOnly);
       return Fail(err, TroubleOf(err));
     }
     if (options_.largest >= 0 && st_.st_size > options_.largest) {
@@ -439,15 +436,18 @@ private:
   }
 
   // The normal way: a temporary file with the old one's metadata, put in its place in one
-  // step. True when the way is closed and the file must be written in place.
-  bool ViaTemporary() {
+  // step; or, where that way is closed, the file is written in place after all.
+  enum class Next { Done, FallBackInPlace };
+  // The save is over, with its result said.
+  static Next Finished(bool) { return Next::Done; }
+  Next ViaTemporary() {
     std::string temp;
     const uid_t me = geteuid();
     Descriptor fd(
         sys_, temporaries_.Create(sys_, target_.dir, target_.leaf, exists_ ? 0600 : 0666, temp));
     int err = fd.Open() ? 0 : errno;
     const bool created = fd.Open();
-    bool fallBack = exists_ && (err == EACCES || err == EPERM || err == ENAMETOOLONG);
+    bool fallBack = exists_ && (Refused(err) || err == ENAMETOOLONG);
     if (err == 0 && exists_) {
       // The new file gets what the old one had; where it cannot, the old one is written.
       if ((st_.st_uid != me || st_.st_gid != getegid()) &&
@@ -479,15 +479,14 @@ private:
     };
     if (err != 0 || fallBack) {
       if (fd.Open()) abandon();
-      if (fallBack) return true;
+      if (fallBack) return Next::FallBackInPlace;
       // No temporary beside it: the directory refuses new files.
-      const bool refused = !created && (err == EACCES || err == EPERM);
-      return Fail(err, refused ? SaveTrouble::DirectoryReadOnly : TroubleOf(err));
+      return Finished(created ? Fail(err, TroubleOf(err)) : FailInDirectory(err));
     }
     if (!LookAgain() || !KeepOld(true)) {
       DropKept();
       abandon();
-      return false;
+      return Finished(false);
     }
     // The step itself. The file that comes out must be the one inspected; a second writer's
     // that came between is put back.
@@ -501,13 +500,12 @@ private:
         // A file came where there was none.
         DropKept();
         abandon();
-        return options_.check ? Changed() : Fail(EEXIST, SaveTrouble::Other);
+        return Finished(options_.check ? Changed() : Fail(EEXIST, SaveTrouble::Other));
       } else if (!Unsupported(errno) && errno != ENOENT) {
         err = errno;
         DropKept();
         abandon();
-        return Fail(err, err == EACCES || err == EPERM ? SaveTrouble::DirectoryReadOnly
-                                                       : TroubleOf(err));
+        return Finished(FailInDirectory(err));
       }
     }
     const int out = exchanged ? CameOut(temp) : 0;
@@ -531,26 +529,25 @@ private:
           keep_.clear();
           keepFd_.Reset();
         }
-        return Changed();
+        return Finished(Changed());
       }
       tempHoldsOld = false;
       DropKept();
       abandon();
-      return Changed();
+      return Finished(Changed());
     }
     if (!placed) {
       // The closest a host without the exchange comes: the last look, then the rename.
       if (!LookAgain()) {
         DropKept();
         abandon();
-        return false;
+        return Finished(false);
       }
       if (sys_.RenameAt(target_.dir, temp.c_str(), target_.dir, target_.leaf.c_str()) != 0) {
         err = errno;
         DropKept();
         abandon();
-        return Fail(err, err == EACCES || err == EPERM ? SaveTrouble::DirectoryReadOnly
-                                                       : TroubleOf(err));
+        return Finished(FailInDirectory(err));
       }
     }
     r_.way = SaveWay::Renamed;
@@ -573,7 +570,7 @@ private:
         if (exchanged) sys_.UnlinkAt(target_.dir, temp.c_str());
         r_.way = SaveWay::None;
         r_.message = "Cannot keep the backup";
-        return Fail(EIO, SaveTrouble::BackupFailed);
+        return Finished(Fail(EIO, SaveTrouble::BackupFailed));
       }
       // Saved, and the old bytes stay under our name beside it, for the clean-up to place.
       r_.oldBytesAt = Joined(DirectoryOf(name_.path), keep_);
@@ -582,7 +579,7 @@ private:
     }
     // The old file's own name of ours goes last: its bytes are in the backup, or not wanted.
     if (exchanged && tempHoldsOld) sys_.UnlinkAt(target_.dir, temp.c_str());
-    return false;
+    return Finished(false);
   }
 
   // Whether the file the exchange took out is the one inspected, as it was: 0, Moved or the
@@ -607,7 +604,7 @@ private:
       if (err == EROFS)
         Fail(err, SaveTrouble::DiskReadOnly);
       else
-        Fail(err, err == EACCES || err == EPERM ? SaveTrouble::FileReadOnly : TroubleOf(err));
+        Fail(err, Refused(err) ? SaveTrouble::FileReadOnly : TroubleOf(err));
       return;
     }
     struct stat now;

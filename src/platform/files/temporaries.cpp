@@ -1,5 +1,7 @@
 #include "temporaries.h"
 
+#include "file_identity.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -23,10 +25,6 @@ bool IsAlnum(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // This boot's id, from the kernel; empty where the host has none. Read once, outside the
 // file layer's calls: it is the machine's, not the user's.
