@@ -252,10 +252,14 @@ ApplyParty(SaveImage& s, const std::vector<SaveField>& fields,
   const bool listWhole = refused.empty();
   int capacity = 0;
   for (int slot = 1; slot <= ships; ++slot) capacity = (capacity + 2 * (type[slot] + 1)) & 0xFF;
+  // A number far past every bound stays far past it, and sums of them do not overflow.
+  auto bounded = [](int64_t v) {
+    return std::clamp<int64_t>(v, -(int64_t{1} << 40), int64_t{1} << 40);
+  };
   // The other numbers as they will be.
   auto final = [&](const char* name) {
     const auto it = given.find(name);
-    return it != given.end() ? it->second->Target : Value(s, fields, name);
+    return bounded(it != given.end() ? it->second->Target : Value(s, fields, name));
   };
   const int64_t room = int64_t{capacity} * 10;
   // Whether another change of the ships or the cargo bears on a cargo's or the cannon's bound.
@@ -279,7 +283,7 @@ ApplyParty(SaveImage& s, const std::vector<SaveField>& fields,
       if (a->Target < 0 || a->Target > std::max(high, now))
         refused.emplace_back(a, Accepting(*a, 0, std::max<int64_t>(high, 0), Narrowed(a)));
     } else if (f.Counter) {
-      const int64_t high = room - (cargo - a->Target) - (final("cannon") + 1) / 2;
+      const int64_t high = room - (cargo - bounded(a->Target)) - (final("cannon") + 1) / 2;
       if (a->Target < 0 || a->Target > std::max(high, now))
         refused.emplace_back(a, Accepting(*a, 0, std::max<int64_t>(high, 0), Narrowed(a)));
     }
