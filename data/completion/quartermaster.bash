@@ -32,7 +32,7 @@ _quartermaster_words() {
     for word in ${line//,/ }; do
       word=${word%[.;:)]}
       word=${word#[(]}
-      [[ $word =~ ^[A-Za-z][A-Za-z0-9_]*$ ]] || continue
+      [[ -n $word && $word != [-0-9\<\>=]* ]] || continue # no number, no bound
       word=${word,,}
       case $word in
       to | in | of | or | and | step | steps | words | word | tens | hundreds | thousands) ;;
@@ -42,14 +42,15 @@ _quartermaster_words() {
   done
 }
 
-# Adds to `found` the field names that start with $3, a part at a time: `town.` offers
+# Adds to `found` the names of the fields --set changes that start with $3, a part at a time: `town.` offers
 # `town.0.` and `town.cabo_negro.`, and NAME= once the name is whole.
 _quartermaster_names() {
   local name rest part="" _quartermaster_lines
   local -A seen
   _quartermaster_fields "$1" "$2"
-  for name in "${_quartermaster_lines[@]%%[ $'\t']*}"; do
-    [[ $name == "$3"* ]] || continue
+  for name in "${_quartermaster_lines[@]}"; do
+    [[ $name == "$3"* && $name != *[\ $'\t']- ]] || continue # "-": not changed by --set
+    name=${name%%[ $'\t']*}
     # A town's fields come together: the rest of them add nothing.
     [[ -n $part && $name == "$part"* ]] && continue
     rest=${name#"$3"}

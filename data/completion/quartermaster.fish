@@ -71,7 +71,7 @@ function __quartermaster_assignments
             test "$columns[1]" = "$name"; or continue
             for word in (string split -n ' ' -- (string replace -a , ' ' -- "$columns[2..-1]"))
                 set word (string trim -c '.;:()' -- $word)
-                string match -qr '^[A-Za-z][A-Za-z0-9_]*$' -- $word; or continue
+                string match -qr '^[^-0-9<>=]' -- $word; or continue # no number, no bound
                 set word (string lower -- $word)
                 contains -- $word to in of or and step steps words word tens hundreds thousands
                 and continue
@@ -82,6 +82,7 @@ function __quartermaster_assignments
         # A part of a name at a time: `town.` offers `town.0.` and `town.cabo_negro.`.
         set -l seen
         for line in (__quartermaster_fields $state[3])
+            string match -qr '\s-$' -- $line; and continue # not changed by --set
             set -l name (string split -n -m 1 ' ' -- (string replace -a \t ' ' -- $line))[1]
             string match -q -- "$current*" $name; or continue
             set -l rest (string sub -s (math (string length -- "$current") + 1) -- $name)

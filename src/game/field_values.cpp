@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 
 #include "name_tables.h"
 #include "save_layout.h"
@@ -87,11 +86,9 @@ std::optional<int64_t> ParseValue(const SaveImage& image, const SaveField& field
   int64_t number = 0;
   const char* end = text.data() + text.size();
   const auto [at, error] = std::from_chars(text.data(), end, number);
-  // Beyond what any field holds (32 bits), up to beyond what 64 bits hold: the nearest end
-  // of 32 bits, which every field refuses with its range, and which sums of a few fields
-  // cannot carry past 64 bits.
-  constexpr int64_t Least = std::numeric_limits<int32_t>::min(),
-                    Most = std::numeric_limits<int32_t>::max();
+  // Beyond what any field holds (or 64 bits): as far as a field could go, which every field
+  // refuses with its range, and small enough that sums of such targets cannot overflow.
+  constexpr int64_t Most = int64_t{1} << 48, Least = -Most;
   if (!text.empty() && error == std::errc::result_out_of_range && at == end)
     return text[0] == '-' ? Least : Most;
   if (!text.empty() && error == std::errc() && at == end) {

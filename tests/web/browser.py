@@ -335,11 +335,12 @@ class Browser:
         return base64.b64decode(self.call('Page.captureScreenshot', format='png')['data'])
 
     def touch(self, kind, points):
-        """Fingers on the touch screen: `kind` is 'start', 'move' or 'end', `points` the page
-        points (x, y) of the fingers down after it (for 'end', those lifted)."""
+        """Fingers on the touch screen: `kind` is 'start', 'move' or 'end' (or 'touchStart' ...),
+        `points` the page points (x, y) of the fingers down after it; 'end' lifts them all."""
+        kind = kind[5:].lower() if kind.startswith('touch') else kind
         self.call('Input.dispatchTouchEvent', type='touch' + kind.capitalize(),
                   touchPoints=[] if kind == 'end' else
-                  [{'x': x, 'y': y, 'id': i} for i, (x, y) in enumerate(points)])
+                  [{'x': x, 'y': y, 'id': i + 1} for i, (x, y) in enumerate(points)])
 
     def close(self):
         try:

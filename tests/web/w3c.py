@@ -67,7 +67,7 @@ assert set(W3C_KEYS) == set(NAMED_KEYS) and set(W3C_KEYPAD) == set(KEYPAD)
 # offers, and the bytes unless the browser's own download brings them (`real`).
 HOOKS = r'''(() => {
   if (window.qmDriver) return;
-  const driver = window.qmDriver = {errors: [], downloads: [], taken: 0};
+  const driver = window.qmDriver = {errors: [], downloads: []};
   for (const level of ['error', 'warn']) {
     const original = console[level];
     console[level] = function (...args) {
@@ -208,6 +208,23 @@ def _start(args, **kwargs):
                             preexec_fn=_dies_with_us, **kwargs)
 
 
+def _touch_kind(kind):
+    """'start', 'move' or 'end', also as the DevTools protocol names them ('touchStart' ...)."""
+    kind = kind[5:].lower() if kind.startswith('touch') else kind
+    if kind not in ('start', 'move', 'end'):
+        raise Failure('no touch "%s"' % kind)
+    return kind
+
+
+def _end(process):
+    """Ends a process that `_start` started, with the group it leads: its children too."""
+    try:
+        os.killpg(process.pid, 9)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
 def _free_port():
     with socket.socket() as s:
         s.bind(('127.0.0.1', 0))
@@ -238,7 +255,8 @@ class _W3CBrowser:
     def _evaluate_json(self, expression, timeout):
         raise NotImplementedError
 
-    def _perform(self, sources):
+    def _perform(self, sources, release=True):
+        """Performs the actions; then, when `release`, lets go of every key and button."""
         raise NotImplementedError
 
     def evaluate(self, expression, timeout=TIMEOUT):
@@ -295,6 +313,7 @@ class _W3CBrowser:
         return int(x), int(y)
 
     def mouse_press(self, x, y, button='left', count=1):
+        # Two presses in a row make the double click (count): the browser counts them itself.
         x, y = self._point(x, y)
         b = {'left': 0, 'right': 2}[button]
         self._perform([{'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'},
@@ -349,6 +368,10 @@ class _W3CBrowser:
             self._set_files(selector, paths)
 
     def touch(self, kind, points):
+        kind = _touch_kind(kind)
+        if kind == 'end':  # every finger down comes up
+            points = [(0, 0)] * getattr(self, 'fingers', 0)
+        self.fingers = 0 if kind == 'end' else len(points)
         sources = []
         for i, (x, y) in enumerate(points):
             x, y = self._point(x, y)
@@ -379,11 +402,7 @@ class _W3CBrowser:
             pass
         finally:
             for p in reversed(self.procs):
-                try:
-                    os.killpg(p.pid, 9)  # the group this process leads: its children too
-                except ProcessLookupError:
-                    pass
-                p.wait()
+                _end(p)
             if self.file_server:
                 self.file_server.close()
             shutil.rmtree(self.profile, ignore_errors=True)
@@ -638,12 +657,24 @@ class WebKit(_W3CBrowser):
         if not display:
             raise Failure('Xvfb did not start')
         env = dict(os.environ, DISPLAY=':' + display, HOME=self.profile,
-                   XDG_DOWNLOAD_DIR=self.downloads, XDG_CACHE_HOME=self.profile,
-                   XDG_DATA_HOME=self.profile, XDG_CONFIG_HOME=self.profile)
+                   XDG_CACHE_HOME=self.profile, XDG_DATA_HOME=self.profile,
+                   XDG_CONFIG_HOME=self.profile)
         env.pop('WAYLAND_DISPLAY', None)
-        if os.geteuid() == 0:
-            # WebKit's bubblewrap sandbox cannot make its namespaces for root in a container.
-            env['WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS'] = '1'
+        self.session = None
+        try:
+            self._open_session(env)
+        except Failure:
+            if os.geteuid() != 0:
+                raise
+            # Root in a container may not make the namespaces of WebKit's bubblewrap sandbox:
+            # then, and only for root, without the sandbox.
+            _end(self.procs.pop())
+            self._open_session(dict(env, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS='1'))
+        self._request('POST', self.session + '/timeouts', {'script': 3600000})
+        self._size(width, height)
+
+    def _open_session(self, env):
+        """Starts WebKitWebDriver with `env` and a session of MiniBrowser in it."""
         port = _free_port()
         self.url = 'http://127.0.0.1:%d' % port
         driver = _start([WEBKIT_DRIVER, '--host=127.0.0.1', '--port=%d' % port], env=env,
@@ -659,13 +690,11 @@ class WebKit(_W3CBrowser):
             if time.monotonic() > deadline or driver.poll() is not None:
                 raise Failure('WebKitWebDriver did not start')
             time.sleep(0.05)  # the driver is starting: a poll, bounded by the deadline
-        self.session = None
         created = self._request('POST', '/session', {'capabilities': {'alwaysMatch': {
             'unhandledPromptBehavior': 'ignore',
-            'webkitgtk:browserOptions': {'binary': MINIBROWSER, 'args': ['--automation']}}}})
+            'webkitgtk:browserOptions': {'binary': MINIBROWSER, 'args': ['--automation']}}}},
+            timeout=TIMEOUT)
         self.session = '/session/' + created['sessionId']
-        self._request('POST', self.session + '/timeouts', {'script': 3600000})
-        self._size(width, height)
 
     def _request(self, method, path, body=None, timeout=TIMEOUT * 10):
         data = json.dumps(body).encode() if body is not None else None

@@ -440,7 +440,6 @@ int SdlHost::OpenWindow() {
   }
   SetX11Icons(w.window);
   w.managed = HasWindowManager(w.window);
-  w.noMotion = StopX11Motion(w.window);
   if (w.options.fullScreen) w.SetFullScreen(true);
   SDL_ShowWindow(w.window);
   if (fitting && !w.options.fullScreen) {
@@ -454,6 +453,8 @@ int SdlHost::OpenWindow() {
     return NoRenderer;
   }
   SDL_StartTextInput();
+  // After the renderer, which may have made the X window anew for GL.
+  w.noMotion = StopX11Motion(w.window);
   w.UpdateView();
   w.displayFd = DisplayFd(w.window);
   if (w.displayFd < 0) w.wakeup.Start();
