@@ -434,7 +434,7 @@ class Firefox(_W3CBrowser):
     """One headless firefox-esr with a fresh profile, and its one page, through BiDi."""
 
     engine = 'firefox'
-    full_screen = False  # headless firefox denies every request for full screen
+    full_screen = False  # it denies every request for full screen, headless or on an Xvfb
 
     def _launch(self, width, height):
         prefs = dict(FIREFOX_PREFS, **{'browser.download.dir': self.downloads})
