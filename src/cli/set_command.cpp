@@ -204,8 +204,10 @@ ApplyParty(SaveImage& s, const std::vector<SaveField>& fields,
   std::map<std::string, const Assignment*> given;
   for (const Assignment* a : party) {
     given[a->Field->Name] = a;
-    if (a->Field->Motion == FieldMotion::ShipSlot)
-      type[a->Field->Index] = static_cast<int>(a->Target);
+    // (The first ship stays: an assignment of none to it is refused below.) A type past the
+    // types counts as none.
+    if (a->Field->Motion == FieldMotion::ShipSlot && (a->Field->Index > 1 || a->Target >= 0))
+      type[a->Field->Index] = a->Target <= a->Field->Range.High ? static_cast<int>(a->Target) : -1;
   }
   // The nearest ship after slot k, and the nearest gap before it; 0 for none.
   auto after = [&](int k) {
@@ -221,6 +223,9 @@ ApplyParty(SaveImage& s, const std::vector<SaveField>& fields,
   int last = 0;
   for (int slot = 1; slot <= Field::Slots; ++slot)
     if (type[slot] >= 0) last = slot;
+  // The ships the other bounds count: the whole list, or as far as it is whole.
+  int ships = 0;
+  while (ships < Field::Slots && type[ships + 1] >= 0) ++ships;
   for (const Assignment* a : party) {
     const SaveField& f = *a->Field;
     const int slot = f.Index;
@@ -244,14 +249,17 @@ ApplyParty(SaveImage& s, const std::vector<SaveField>& fields,
       refused.emplace_back(a, Accepting(*a, f.Range.Low, f.Range.High, false));
     }
   }
-  if (!refused.empty()) return refused;
-  const int ships = last;
+  const bool listWhole = refused.empty();
   int capacity = 0;
   for (int slot = 1; slot <= ships; ++slot) capacity = (capacity + 2 * (type[slot] + 1)) & 0xFF;
+  // A number far past every bound stays far past it, and sums of them do not overflow.
+  auto bounded = [](int64_t v) {
+    return std::clamp<int64_t>(v, -(int64_t{1} << 40), int64_t{1} << 40);
+  };
   // The other numbers as they will be.
   auto final = [&](const char* name) {
     const auto it = given.find(name);
-    return it != given.end() ? it->second->Target : Value(s, fields, name);
+    return bounded(it != given.end() ? it->second->Target : Value(s, fields, name));
   };
   const int64_t room = int64_t{capacity} * 10;
   // Whether another change of the ships or the cargo bears on a cargo's or the cannon's bound.
@@ -275,12 +283,12 @@ ApplyParty(SaveImage& s, const std::vector<SaveField>& fields,
       if (a->Target < 0 || a->Target > std::max(high, now))
         refused.emplace_back(a, Accepting(*a, 0, std::max<int64_t>(high, 0), Narrowed(a)));
     } else if (f.Counter) {
-      const int64_t high = room - (cargo - a->Target) - (final("cannon") + 1) / 2;
+      const int64_t high = room - (cargo - bounded(a->Target)) - (final("cannon") + 1) / 2;
       if (a->Target < 0 || a->Target > std::max(high, now))
         refused.emplace_back(a, Accepting(*a, 0, std::max<int64_t>(high, 0), Narrowed(a)));
     }
   }
-  if (!refused.empty()) return refused;
+  if (!refused.empty() || !listWhole) return refused;
   // The ships as the alter screen changes them: the last ones off first, then the types of
   // those that stay, then the new ones in turn, then the conditions.
   const SaveField* shipType[Field::Slots + 1] = {};

@@ -205,19 +205,23 @@ Json FieldList(const SaveImage& s, const std::vector<const SaveField*>& part) {
   return list;
 }
 
-// The same fields keyed by name; a town's or an entry's by the last part of the name.
-Json FieldObject(const SaveImage& s, const std::vector<const SaveField*>& part, bool lastPart) {
+// A town's or an entry's fields keyed by the last part of the name.
+Json ByLastPart(const Json& list) {
   Json object = Json::object();
-  for (const SaveField* f : part)
-    object[lastPart ? f->Name.substr(f->Name.rfind('.') + 1) : f->Name] = FieldJson(s, *f);
+  for (const Json& f : list) {
+    const std::string name = f["name"];
+    object[name.substr(name.rfind('.') + 1)] = f;
+  }
   return object;
 }
 
 // A part both ways: `key` keyed by name and `key`_fields in file order.
 void Part(Json& doc, const std::string& key, const SaveImage& s,
           const std::vector<const SaveField*>& part) {
-  doc[key] = FieldObject(s, part, false);
-  doc[key + "_fields"] = FieldList(s, part);
+  Json list = FieldList(s, part), object = Json::object();
+  for (const Json& f : list) object[f["name"].get<std::string>()] = f;
+  doc[key] = std::move(object);
+  doc[key + "_fields"] = std::move(list);
 }
 
 } // namespace
@@ -242,7 +246,10 @@ std::string ShowText(const GameFile& game, bool colour) {
   TextOut out(colour);
   out.Heading(game.Name).Plain(", " + NumberText(game.Store.Image.Size()) + " bytes").Line().Line();
   const SaveImage& s = game.Store.Image;
-  const std::vector<SaveField> fields = SaveFields(s);
+  // The log's entries are read as entries, not as fields.
+  std::vector<SaveField> fields = GroupFields(s, FieldGroup::Header);
+  for (FieldGroup group : {FieldGroup::Record, FieldGroup::Towns})
+    for (SaveField& f : GroupFields(s, group)) fields.push_back(std::move(f));
   const ShownFields shown(s, fields);
   RecordText(out, s, shown);
   TownsText(out, s, shown);
@@ -265,10 +272,11 @@ Json ShowJson(const GameFile& game) {
   Json towns = Json::array();
   for (int town = 0; town < TownsInImage(s); ++town) {
     const std::vector<const SaveField*> part = PartFields(fields, FieldGroup::Towns, town);
+    Json list = FieldList(s, part);
     towns.push_back({{"town", town},
                      {"name", TownLabelUtf8(s, town)},
-                     {"fields", FieldList(s, part)},
-                     {"by_name", FieldObject(s, part, true)}});
+                     {"by_name", ByLastPart(list)},
+                     {"fields", std::move(list)}});
   }
   doc["towns"] = std::move(towns);
   Part(doc, "log_table", s, PartFields(fields, FieldGroup::Log));
@@ -276,12 +284,13 @@ Json ShowJson(const GameFile& game) {
   for (int i = 1; i <= LogEntriesInImage(s); ++i) {
     const LogEntry e = ReadLogEntry(s, i);
     const std::vector<const SaveField*> part = PartFields(fields, FieldGroup::Log, i);
+    Json list = FieldList(s, part);
     log.push_back({{"entry", i},
                    {"year", LogYear(s.Era(), e.Day)},
                    {"date", LogDateText(e.Day)},
                    {"sentence", ScreenText(LogSentence(s, e.Event, e.Param))},
-                   {"fields", FieldList(s, part)},
-                   {"by_name", FieldObject(s, part, true)}});
+                   {"by_name", ByLastPart(list)},
+                   {"fields", std::move(list)}});
   }
   doc["log"] = std::move(log);
   doc["cut"] = game.Cuts;

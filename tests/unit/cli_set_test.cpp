@@ -223,6 +223,24 @@ TEST_F(SetCommand, SpeaksTheScreensNumbers) {
                                                     "town.0.troops (Town 0): 100 \u2192 550"}));
 }
 
+// Every refusal, one line each in the order given, the party's bounds counted on the ship
+// list as far as it stays whole.
+TEST_F(SetCommand, SaysEveryRefusal) {
+  const CliResult r = RunCli(
+      {"--set", file, "ship.5.type=sloop", "ship.1.type=none", "food=999", "men=1", "mne=3"});
+  EXPECT_EQ(r.code, 2);
+  const std::string at = "quartermaster: " + file + ": not changed: ";
+  EXPECT_EQ(Lines(r.err),
+            (std::vector<std::string>{
+                at + "'ship.5.type=sloop' is refused: slot 4 stays empty, and ships join only "
+                     "in the first empty slot",
+                at + "'ship.1.type=none' is refused: the first ship stays",
+                at + "'food=999' is refused: food accepts 0 to 100 here",
+                at + "'men=1' is refused: men accepts 24 to 700 here",
+                at + "no field is named 'mne'; did you mean men?"}));
+  EXPECT_EQ(dir.Read("PIRATES1.SAV"), original);
+}
+
 TEST_F(SetCommand, TakesTheChangesInTheOrderTheRulesNeed) {
   // The food fits only once the galleon is there, whichever comes first.
   EXPECT_EQ(RunCli({"--set", file, "food=200", "ship.4.type=galleon"}).code, 0);
