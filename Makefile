@@ -46,8 +46,9 @@ WEB := $(BUILD)/web
 WEB_PORT ?= 8000
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
+# Built for size: a visitor waits for the transfer, and the program is never busy for long.
 web: deps-web
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(BUILD)/web-cmake $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(BUILD)/web-cmake $(GENERATOR) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DQM_WEB_OUTPUT=$(CURDIR)/$(WEB)
 	$(EMSCRIPTEN_ENV) cmake --build $(BUILD)/web-cmake
 
@@ -130,7 +131,8 @@ deb:
 web-picture: web build-run
 	/usr/bin/python3 tools/web_picture.py docs/web-page.png $(WEB) $(BUILD)
 
-# The web page beside the least emscripten page, in headless chromium; it reports only.
+# The web page beside the least emscripten page, in chromium, firefox-esr and WebKit; it reports
+# only.
 bench-web: web build-run
 	/usr/bin/python3 tools/bench/web/web_bench.py $(WEB) $(BUILD)/web-cmake/floor $(BUILD)
 

@@ -434,7 +434,7 @@ class Firefox(_W3CBrowser):
     """One headless firefox-esr with a fresh profile, and its one page, through BiDi."""
 
     engine = 'firefox'
-    full_screen = False  # headless firefox denies every request for full screen
+    full_screen = False  # it denies every request for full screen, headless or on an Xvfb
 
     def _launch(self, width, height):
         prefs = dict(FIREFOX_PREFS, **{'browser.download.dir': self.downloads})
@@ -506,7 +506,7 @@ class Firefox(_W3CBrowser):
         self.ws.send(json.dumps({'id': ident, 'method': method, 'params': params}))
         return box
 
-    def send(self, method, timeout=TIMEOUT * 10, **params):
+    def send(self, method, timeout=TIMEOUT * 3, **params):
         box = self.post(method, **params)
         try:
             answer = box.get(timeout=timeout)
@@ -696,7 +696,7 @@ class WebKit(_W3CBrowser):
             timeout=TIMEOUT)
         self.session = '/session/' + created['sessionId']
 
-    def _request(self, method, path, body=None, timeout=TIMEOUT * 10):
+    def _request(self, method, path, body=None, timeout=TIMEOUT * 3):
         data = json.dumps(body).encode() if body is not None else None
         request = urllib.request.Request(self.url + path, data=data, method=method,
                                          headers={'Content-Type': 'application/json'})

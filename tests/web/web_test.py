@@ -272,7 +272,7 @@ def keys(case):
     if b.full_screen:
         check(b.evaluate(FULL_SCREEN % 'false') is None, 'Alt+Enter did not leave full screen')
     else:
-        print('not checked in %s: full screen (the headless browser refuses it)' % b.engine)
+        print('not checked in %s: full screen (the driven browser refuses it)' % b.engine)
     page.taken()
     page.key('esc')   # leaves the log
     page.taken()
