@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "platform/platform.h"
+#include "platform/web/canvas_view.h"
 #include "platform/web/web_host.h"
 #include "shell/program.h"
 
@@ -19,6 +20,11 @@ EMSCRIPTEN_KEEPALIVE int qm_run() {
 // The page's calls into the running editor, with the host it was given.
 EMSCRIPTEN_KEEPALIVE void qm_close(WebHost* host) {
   if (host) host->RequestClose();
+}
+
+// The picture's width in device pixels for a space of `w` x `h` CSS pixels (4:3 tall).
+EMSCRIPTEN_KEEPALIVE int qm_fit(double w, double h, double devicePixelRatio) {
+  return FitCanvas(w, h, devicePixelRatio).deviceWidth;
 }
 
 EMSCRIPTEN_KEEPALIVE void qm_view_changed(WebHost* host) {

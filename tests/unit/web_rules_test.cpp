@@ -2,6 +2,7 @@
 // canvas's rows, and the pointer over a canvas of any size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/web/canvas_frame.h"
@@ -145,6 +146,41 @@ TEST(CanvasView, PagePointsMapToThePixelUnderThemAtAnyScale) {
     CanvasPoint p = CanvasToFramebuffer(c.x, c.y, c.w, c.h);
     EXPECT_EQ(p.x, c.fx) << c.x << "," << c.y << " on " << c.w;
     EXPECT_EQ(p.y, c.fy) << c.x << "," << c.y << " on " << c.w;
+  }
+}
+
+// The viewports players use, with the whole page's space for the picture.
+TEST(CanvasView, ThePictureFillsTheSpaceInWholeDevicePixelsWhereThatCostsLittle) {
+  struct Case {
+    double w, h, ratio;
+    int deviceWidth;
+    double cssWidth;
+    bool smooth;
+  } cases[] = {
+      {640, 480, 1, 640, 640, false},
+      {1920, 970, 1, 1280, 1280, false},   // a maximised 1080p browser: 2x, 1 % short of 2.02
+      {1300, 975, 1, 1280, 1280, false},   // 2.03: whole
+      {1920, 1080, 1, 1440, 1440, false},  // 2.25: 2x would lose 11 %
+      {1280, 720, 1, 960, 960, false},     // 1.5
+      {800, 600, 1, 800, 800, false},      // 1.25
+      {1024, 768, 1, 1024, 1024, false},   // a tablet
+      {1280, 960, 1.5, 1920, 1280, false}, // 3 device pixels a pixel
+      {390, 844, 1, 388, 388, true},       // a phone upright: below 1, smoothed
+      {390, 844, 2, 780, 390, false},
+      {390, 844, 3, 1168, 1168 / 3.0, false},
+      {844, 390, 1, 520, 520, true}, // on its side
+      {844, 390, 2, 1040, 520, false},
+      {844, 390, 3, 1560, 520, false},
+      {0, 0, 1, 4, 4, true}, // no space yet
+      {640, 480, 0, 640, 640, false},
+  };
+  for (const Case& c : cases) {
+    CanvasFit fit = FitCanvas(c.w, c.h, c.ratio);
+    EXPECT_EQ(fit.deviceWidth, c.deviceWidth) << c.w << "x" << c.h << " at " << c.ratio;
+    EXPECT_EQ(fit.deviceHeight * 4, fit.deviceWidth * 3) << c.w << "x" << c.h << " at " << c.ratio;
+    EXPECT_DOUBLE_EQ(fit.cssWidth, c.cssWidth) << c.w << "x" << c.h << " at " << c.ratio;
+    EXPECT_LE(fit.cssHeight, std::max(c.h, 3.0)) << c.w << "x" << c.h << " at " << c.ratio;
+    EXPECT_EQ(fit.smooth, c.smooth) << c.w << "x" << c.h << " at " << c.ratio;
   }
 }
 

@@ -149,6 +149,11 @@
     return {files: list, folder: folder};
   }
 
+  function touchScreen() {
+    return (window.matchMedia && matchMedia('(pointer: coarse)').matches) ||
+        navigator.maxTouchPoints > 0;
+  }
+
   function megabytes(n) { return (n / 1048576).toFixed(n < 10485760 ? 1 : 0) + ' MB'; }
 
   function baseName(path) { return path.slice(path.lastIndexOf('/') + 1); }
@@ -268,6 +273,8 @@
     page.state.runs++;
     page.state.presents = page.state.inputs = 0;
     page.state.pending = false;
+    fold(false);
+    document.body.classList.add('running');
     $('stage').focus();
     ccall('qm_run', 'number', [], [], {async: true}).then(ended, function (e) {
       ended(-1, e);
@@ -276,6 +283,7 @@
 
   function ended(code, error) {
     page.running = false;
+    document.body.classList.remove('running');
     page.host = 0;
     page.modified = false; // whatever the editor held is gone with it
     page.state.ended++;
@@ -335,15 +343,63 @@
 
   // ---- The page ----
 
-  // The largest whole scale of device pixels that fits the stage, else the largest that fits.
+  // The picture's size in device pixels, from the program's rule; until the program is
+  // there, simply the largest that fits.
+  function fitCanvas(w, h, ratio) {
+    var wide = page.ready ? Module._qm_fit(w, h, ratio) :
+        4 * Math.max(1, Math.floor(Math.min(w * ratio / 640, h * ratio / 480) * 160));
+    return {device: wide, w: wide / ratio, h: wide * 3 / 4 / ratio};
+  }
+
+  // Below this much room beside the picture the words go above it, or fold away.
+  var Beside = 240, PanelWidest = 440;
+
+  // The picture as large as the window allows; the words take only the room it leaves.
   function layout() {
-    var stage = $('stage'), canvas = $('screen');
-    var w = stage.clientWidth, h = stage.clientHeight, ratio = window.devicePixelRatio || 1;
-    var whole = Math.floor(Math.min(w * ratio / 640, h * ratio / 480));
-    var scale = whole >= 1 ? whole / ratio : Math.min(w / 640, h / 480);
-    canvas.style.width = 640 * scale + 'px';
-    canvas.style.height = 480 * scale + 'px';
+    var body = document.body, stage = $('stage'), panel = $('panel'), canvas = $('screen');
+    var ratio = window.devicePixelRatio || 1;
+    var full = !!document.fullscreenElement;
+    var W = full ? stage.clientWidth : document.documentElement.clientWidth;
+    var H = full ? stage.clientHeight : document.documentElement.clientHeight;
+    var fit = fitCanvas(W, H, ratio);
+    var spareW = W - fit.w, spareH = H - fit.h;
+    var place = 'folded';
+    var setPlace = function (p) {
+      ['folded', 'beside', 'above'].forEach(function (q) { body.classList.toggle(q, q === p); });
+    };
+    panel.style.cssText = stage.style.cssText = '';
+    if (full || spareW >= Beside) {
+      place = 'beside';
+      var pw = Math.min(Math.floor(spareW), PanelWidest);
+      stage.style.width = W - pw + 'px';
+      panel.style.left = W - pw + 'px';
+      panel.style.width = pw + 'px';
+      panel.style.height = H + 'px';
+    } else {
+      // Above the picture when the header fits in the room it leaves, with a line to spare.
+      setPlace('above');
+      panel.style.width = W + 'px';
+      var band = Math.floor(spareH);
+      if (panel.querySelector('header').offsetHeight + 24 <= band) {
+        place = 'above';
+        panel.style.height = band + 'px';
+        stage.style.top = band + 'px';
+        stage.style.height = H - band + 'px';
+      } else {
+        panel.style.width = '';
+      }
+    }
+    setPlace(place);
+    body.classList.toggle('upright', H > W);
+    canvas.classList.toggle('smooth', fit.device < 640);
+    canvas.style.width = fit.w + 'px';
+    canvas.style.height = fit.h + 'px';
     if (page.host) Module._qm_view_changed(page.host);
+  }
+
+  function fold(open) {
+    document.body.classList.toggle('unfolded', open);
+    $('fold').setAttribute('aria-expanded', String(open));
   }
 
   // A switch asked for while the one before is still under way comes after it: the browser
@@ -380,6 +436,7 @@
     };
     page.reserved = FS.readdir('/');
     page.ready = true;
+    layout();
     page.state.readyAt = performance.now();
     run();
     notify();
@@ -396,8 +453,9 @@
   }
 
   function wire() {
+    if (touchScreen()) document.body.classList.add('touch');
     layout();
-    new ResizeObserver(layout).observe($('stage'));
+    window.addEventListener('resize', layout);
     document.addEventListener('fullscreenchange', layout);
 
     var files = $('open-files'), folder = $('open-folder');
@@ -434,6 +492,14 @@
     });
 
     $('screen').addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    $('full-screen').addEventListener('click', toggleFullScreen);
+    $('fold').addEventListener('click', function () {
+      fold(!document.body.classList.contains('unfolded'));
+    });
+    // Keys reach the editor only while the stage has the focus: say so when it has lost it.
+    $('stage').addEventListener('focus', function () { document.body.classList.add('typing'); });
+    $('stage').addEventListener('blur', function () { document.body.classList.remove('typing'); });
+    fold(true); // the buttons to open files, until there are some
     $('again').addEventListener('click', run);
 
     window.addEventListener('beforeunload', function (e) {
