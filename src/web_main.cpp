@@ -7,6 +7,7 @@
 #include "platform/web/canvas_view.h"
 #include "platform/web/web_host.h"
 #include "shell/program.h"
+#include "store/save_layout.h"
 
 extern "C" {
 
@@ -25,6 +26,11 @@ EMSCRIPTEN_KEEPALIVE void qm_close(WebHost* host) {
 // The picture's width in device pixels for a space of `w` x `h` CSS pixels (4:3 tall).
 EMSCRIPTEN_KEEPALIVE int qm_fit(double w, double h, double devicePixelRatio) {
   return FitCanvas(w, h, devicePixelRatio).deviceWidth;
+}
+
+// Whether `size` bytes at `bytes` are a saved game the slots list (`size` may be 0).
+EMSCRIPTEN_KEEPALIVE int qm_is_save(const uint8_t* bytes, int size) {
+  return size >= static_cast<int>(SaveSignature.size()) && IsSave(bytes, size);
 }
 
 EMSCRIPTEN_KEEPALIVE void qm_view_changed(WebHost* host) {

@@ -7,14 +7,18 @@ into the game's folder.
 
 Exit status 77 (skipped) when the web page or the browser is not there.
 """
+import base64
+import json
 import os
+import shutil
 import sys
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import web_test  # noqa: E402
 from browser import EditorPage, Failure, parse_script, run_script  # noqa: E402
-from web_test import SKIPPED, Case, check, files_of, same_picture  # noqa: E402
+from web_test import SKIPPED, Case, check, files_of, read, same_picture  # noqa: E402
 
 # Loads slot 0 and changes it, as the native replay would.
 CHANGE = 'enter\ndclick 100 300\nkey a\nclick 188 140\nkey x\n'
@@ -102,7 +106,144 @@ def fit(case):
     case.quiet_console()
 
 
-CASES = {'fit': fit}
+def question_drops(case):
+    """Files dropped while the editor asks a question open once it is answered: the LOAD's
+    save question and EXIT's, after which the credits end at once."""
+    second = os.path.join(case.dir, 'second')
+    os.makedirs(second)
+    shutil.copy(os.path.join(case.game, 'PIRATES2.SAV'), second)
+    for leaving, question in (('dclick 100 316\n', 'load-question.png'),
+                              ('key x\n', 'exit-question.png')):
+        drop = case.copy(case.game, 'drop-' + question)
+        pictures = case.replay(CHANGE + leaving + 'shot %s\n' % question, drop, question)
+        page = page_at(case, 1400, 1200, query=case.at_game(drop))
+        page.drop(files_of(case.copy(case.game, 'again-' + question)))
+        page.wait_running()
+        run_script(page, parse_script(CHANGE + leaving), None)
+        same_picture(page, pictures, question)
+        page.taken()
+        page.drop(files_of(second))
+        case.browser.when('s.message.indexOf("answer its question") >= 0')
+        page.key('n')
+        # Well before the credits' 20 seconds would have run out.
+        case.browser.when('s.runs >= 2 && s.running', timeout=8)
+        listed = case.browser.evaluate('Module.FS.readdir(Module.FS.cwd())')
+        check(sorted(listed) == ['.', '..', 'PIRATES2.SAV'], '%s: the new directory holds %s' %
+              (question, listed))
+    case.no_more_downloads()
+    case.quiet_console()
+
+
+def bad_files(case):
+    """The page names what it cannot use: a file with a save's name that is not one, a zip;
+    it shows when the keys no longer reach the editor; a new run starts without the messages
+    of the last."""
+    odd = os.path.join(case.dir, 'odd')
+    os.makedirs(odd)
+    with open(os.path.join(odd, 'PIRATES0.SAV'), 'wb') as f:
+        f.write(b'not a saved game' * 500)
+    page = page_at(case, 1400, 1200, query='')
+    b = case.browser
+    page.drop(files_of(odd))
+    s = b.when('s.message.length > 0')
+    check('PIRATES0.SAV is not a saved game' in s['message'], 'the page says "%s"' %
+          s['message'])
+
+    zipped = os.path.join(case.dir, 'zipped')
+    os.makedirs(zipped)
+    with zipfile.ZipFile(os.path.join(zipped, 'pirates.zip'), 'w') as z:
+        z.write(os.path.join(case.game, 'PIRATES0.SAV'), 'PIRATES0.SAV')
+    page = page_at(case, 1400, 1200, query='')
+    page.drop(files_of(zipped))
+    s = b.when('s.message.length > 0')
+    check('unpack it first' in s['message'] and not s['running'], 'a zip: the page says "%s"' %
+          s['message'])
+
+    drop = case.copy(case.game, 'drop')
+    page = page_at(case, 1400, 1200)
+    page.drop(files_of(drop))
+    page.wait_running()
+    hint = 'getComputedStyle(document.getElementById("typing")).display !== "none"'
+    check(not b.evaluate(hint), 'the page asks for a click while the editor has the keys')
+    b.evaluate('document.getElementById("stage").blur()')
+    check(b.evaluate(hint), 'the keys no longer reach the editor, and the page does not say so')
+    page.press(320, 240)  # a click on the picture gives the keys back
+    page.taken()
+    check(not b.evaluate(hint), 'the click on the picture did not give the keys back')
+
+    run_script(page, parse_script(CHANGE + 'key s\nkey x\n'), None)
+    case.downloads(1)
+    page.wait_ended(1)
+    b.evaluate('document.getElementById("again").click()')
+    page.wait_running(2)
+    check(page.state()['message'] == '', 'the new run shows "%s"' % page.state()['message'])
+    case.quiet_console()
+
+
+# The origin's private folder stands for the game's folder the player opened.
+FOLDER_WRITE = '''(async files => {
+  const root = await navigator.storage.getDirectory();
+  for (const [name, data] of files) {
+    const out = await (await root.getFileHandle(name, {create: true})).createWritable();
+    await out.write(Uint8Array.from(atob(data), c => c.charCodeAt(0)));
+    await out.close();
+  }
+})(%s)'''
+FOLDER_READ = '''(async () => {
+  const root = await navigator.storage.getDirectory(), out = {};
+  for await (const [name, handle] of root.entries()) {
+    const bytes = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+    let text = '';
+    for (const b of bytes) text += String.fromCharCode(b);
+    out[name] = btoa(text);
+  }
+  return out;
+})()'''
+
+
+def folder_files(b):
+    return {name: base64.b64decode(data) for name, data in b.evaluate(FOLDER_READ).items()}
+
+
+def folder_save(case):
+    """SAVE into an opened folder writes the file and its backup there, as the native editor
+    writes them, and asks before writing over a file changed there since it was read."""
+    original = {os.path.basename(p): read(p) for p in files_of(case.game)}
+    native = case.copy(case.game, 'native')
+    case.replay(CHANGE + 'key s\nkey a\nclick 188 140\nkey x\nkey s\n', native)
+    page = page_at(case, 1400, 1200)
+    b = case.browser
+    b.evaluate(FOLDER_WRITE % json.dumps([[n, base64.b64encode(d).decode()]
+                                           for n, d in original.items()]))
+    b.evaluate('navigator.storage.getDirectory().then(d => quartermaster.openFolder(d))')
+    page.wait_running()
+    run_script(page, parse_script(CHANGE + 'key s\n'), None)
+    b.when('s.message.indexOf("saved into its folder") >= 0')
+    folder = folder_files(b)
+    check(folder['PIRATES0.BAK'] == original['PIRATES0.SAV'], 'the backup is not the old file')
+    first = folder['PIRATES0.SAV']
+    check(first != original['PIRATES0.SAV'], 'the save did not reach the folder')
+
+    # Another program writes the file meanwhile: the editor asks, NO leaves it, YES saves.
+    other = original['PIRATES2.SAV']
+    b.evaluate(FOLDER_WRITE % json.dumps([['PIRATES0.SAV', base64.b64encode(other).decode()]]))
+    run_script(page, parse_script('key a\nclick 188 140\nkey x\nkey s\nkey n\n'), None)
+    check(folder_files(b)['PIRATES0.SAV'] == other, 'NO wrote over the changed file')
+    b.evaluate('document.getElementById("message").textContent = ""')
+    run_script(page, parse_script('key s\nkey y\n'), None)
+    b.when('s.message.indexOf("saved into its folder") >= 0')
+    folder = folder_files(b)
+    check(folder['PIRATES0.SAV'] == read(os.path.join(native, 'PIRATES0.SAV')),
+          'the file saved over the changed one differs from the native save')
+    check(folder['PIRATES0.BAK'] == other, 'the backup is not the file found changed')
+    check(sorted(folder) == sorted(list(original) + ['PIRATES0.BAK']),
+          'the folder holds %s' % sorted(folder))
+    case.no_more_downloads()
+    case.quiet_console()
+
+
+CASES = {'fit': fit, 'question_drops': question_drops, 'bad_files': bad_files,
+         'folder_save': folder_save}
 
 
 def main():

@@ -458,13 +458,18 @@ int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size,
                           const ReplaceOptions& options) {
   lastSave_ = {};
   if (Skip()) return kept_;
+  const std::string path = JoinedAsWritten(cwd_, name);
+  core_.host.BeforeSave(path);
   lastSave_ = saver_.Replace(
-      *sys_, JoinedAsWritten(cwd_, name), [&] { return Resolve(name); }, data,
-      static_cast<size_t>(std::max(size, 0)), options);
+      *sys_, path, [&] { return Resolve(name); }, data, static_cast<size_t>(std::max(size, 0)),
+      options);
   const SaveResult& r = lastSave_;
   for (const std::string& note : r.notes) core_.host.ErrorLine(note);
   if (r.trouble == SaveTrouble::Changed) return DosError::AccessDenied; // not written, asked
-  if (r.error == 0) return 0;
+  if (r.error == 0) {
+    core_.host.Saved(r.path);
+    return 0;
+  }
   int code = r.error == ENOENT ? DosError::PathNotFound : DosCode(r.error, DosError::DiskWrite);
   if (!check_) {
     core_.host.ErrorLine("Cannot save " + r.path + ": " +

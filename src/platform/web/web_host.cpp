@@ -107,6 +107,24 @@ EM_JS(void, qm_page_full_screen, (), {
   if (Module.qmPage && Module.qmPage.toggleFullScreen) Module.qmPage.toggleFullScreen();
 });
 
+EM_JS(void, qm_page_changes, (int held), {
+  if (Module.qmPage && Module.qmPage.changes) Module.qmPage.changes(!!held);
+});
+
+EM_JS(void, qm_page_saved, (const char* path), {
+  if (Module.qmPage && Module.qmPage.saved) Module.qmPage.saved(UTF8ToString(path));
+});
+
+// The page may bring the file in from the game's folder first: the program waits for it.
+EM_JS(void, qm_page_before_save, (const char* path), {
+  var pending = Module.qmPage && Module.qmPage.beforeSave &&
+                Module.qmPage.beforeSave(UTF8ToString(path));
+  if (!pending) return;
+  Asyncify.handleSleep(function(wakeUp) {
+    pending.then(function() { wakeUp(); }, function() { wakeUp(); });
+  });
+});
+
 // Frames presented, input handed to the program, and whether the program still has input to
 // read: the page and its tests wait on these.
 EM_JS(void, qm_page_report, (double presents, double inputs, int pending), {
@@ -371,6 +389,12 @@ void WebHost::SetTitle(std::string_view title) {
   page_->title.assign(title);
   if (page_->open) qm_page_title(page_->title.c_str());
 }
+
+void WebHost::ChangesHeld(bool held) { qm_page_changes(held); }
+
+void WebHost::BeforeSave(std::string_view path) { qm_page_before_save(std::string(path).c_str()); }
+
+void WebHost::Saved(std::string_view path) { qm_page_saved(std::string(path).c_str()); }
 
 void WebHost::RequestClose() {
   if (page_->open) page_->Queue({PageEvent::Close});

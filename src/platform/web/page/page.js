@@ -43,6 +43,8 @@
         modified: page.modified, message: $('message').textContent,
         saved: Array.from(page.saved.values()).map(function (s) { return s.name; })});
     },
+    // Opens a folder through its handle, as the folder picker does.
+    openFolder: function (handle) { arrive(fromFolder(handle), 'pick'); },
     // Resolves with the state once `test(state)` holds, checked at every report of the
     // editor; rejects after `ms` milliseconds when given.
     when: function (test, ms) {
@@ -110,30 +112,68 @@
     return out;
   }
 
+  // Every file under a folder's handle, with its own handle and its path below the folder.
+  async function walkHandle(dir, prefix, out) {
+    for await (var pair of dir.entries()) {
+      var name = pair[0], handle = pair[1];
+      if (handle.kind === 'directory') {
+        await walkHandle(handle, prefix + name + '/', out);
+      } else {
+        try {
+          out.push({path: prefix + name, file: await handle.getFile(), handle: handle,
+                    dir: dir});
+        } catch (e) { /* unreadable: as if not there */ }
+      }
+    }
+    return out;
+  }
+
+  // A folder opened through its handle: the page may write the saves back into it.
+  function fromFolder(handle) {
+    return walkHandle(handle, '', []).then(function (files) {
+      return {files: files, folder: handle.name || null, handle: handle};
+    }, function () {
+      return {files: [], folder: handle.name, refused: [handle.name]};
+    });
+  }
+
   // What came with a drop; the entries must be taken before the drop's handler returns.
   function dropped(transfer) {
     var items = transfer.items ? Array.from(transfer.items) : [];
+    // One folder, where the browser gives its handle: the saves can go back into it.
+    if (items.length === 1 && items[0].kind === 'file' && items[0].getAsFileSystemHandle) {
+      var item = items[0], entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+      if (entry && entry.isDirectory) {
+        var fallback = function () { return fromEntries([entry]); };
+        return item.getAsFileSystemHandle().then(function (handle) {
+          return handle && handle.kind === 'directory' ? fromFolder(handle) : fallback();
+        }, fallback);
+      }
+    }
     var entries = items.map(function (i) {
       var e = i.kind === 'file' && i.webkitGetAsEntry ? i.webkitGetAsEntry() : null;
       if (e && e.isFile) e.dropped = i.getAsFile();
       return e;
     });
-    if (entries.length > 0 && entries.every(Boolean)) {
-      // One folder is the game directory itself; anything else goes into one of our own.
-      var refused = [];
-      if (entries.length === 1 && entries[0].isDirectory) {
-        var folder = entries[0];
-        return readAll(folder, refused).then(function (inside) {
-          return walk(inside, '', [], refused);
-        }).then(function (files) { return {files: files, folder: folder.name, refused: refused}; });
-      }
-      return walk(entries, '', [], refused).then(function (files) {
-        return {files: files, folder: null, refused: refused};
-      });
-    }
+    if (entries.length > 0 && entries.every(Boolean)) return fromEntries(entries);
     var files = Array.from(transfer.files || []).map(function (f) { return {path: f.name, file: f}; });
     return Promise.resolve({files: files, folder: null});
   }
+
+  // One folder is the game directory itself; anything else goes into one of our own.
+  function fromEntries(entries) {
+    var refused = [];
+    if (entries.length === 1 && entries[0].isDirectory) {
+      var folder = entries[0];
+      return readAll(folder, refused).then(function (inside) {
+        return walk(inside, '', [], refused);
+      }).then(function (files) { return {files: files, folder: folder.name, refused: refused}; });
+    }
+    return walk(entries, '', [], refused).then(function (files) {
+      return {files: files, folder: null, refused: refused};
+    });
+  }
+
 
   function picked(input) {
     var files = Array.from(input.files || []);
@@ -175,6 +215,7 @@
       return 'The browser would not let this page read the folder ' + name + '.';
     });
     var game = [];
+    var zips = drop.files.filter(function (f) { return /\.zip$/i.test(f.path); });
     drop.files.forEach(function (f) {
       if (!GameFile.test(baseName(f.path))) return;
       if (f.file.size > LargestFile) {
@@ -184,6 +225,10 @@
       }
       game.push(f);
     });
+    if (game.length === 0 && zips.length > 0) {
+      notes.push(baseName(zips[0].path) + ' is a zip archive: unpack it first, then open the ' +
+                 'game\'s files or their folder.');
+    }
     if (game.length === 0) {
       say(notes.length > 0 ? notes.join(' ') :
           drop.folder ? 'The folder ' + drop.folder + ' holds none of the game\'s files (' +
@@ -200,6 +245,13 @@
       }
     }
     game = game.filter(function (f) { return f.bytes; });
+    // A file with a save's name that is not one: the slots will not list it.
+    game.forEach(function (f) {
+      var name = baseName(f.path);
+      if (/\.sav$/i.test(name) && page.ready && !isSave(f.bytes)) {
+        notes.push(name + ' is not a saved game of Pirates! Gold: the slots do not list it.');
+      }
+    });
     if (game.length === 0) {
       say(notes.join(' '));
       return null;
@@ -217,7 +269,26 @@
       return a.split('/').length - b.split('/').length || (a < b ? -1 : a > b ? 1 : 0);
     });
     var start = root + (dirs[0] ? '/' + dirs[0] : '');
-    return {root: root, start: start, files: game, notes: notes};
+    // Where the folder came with its handle, what each file was when it was read.
+    var disk = null;
+    if (drop.handle) {
+      disk = new Map();
+      game.forEach(function (f) {
+        disk.set(root + '/' + f.path, {handle: f.handle, dir: f.dir, size: f.file.size,
+                                      lastModified: f.file.lastModified, bytes: f.bytes});
+      });
+    }
+    return {root: root, start: start, files: game, notes: notes, folder: drop.handle || null,
+            folderName: drop.folder, disk: disk};
+  }
+
+  // The program's own test, called directly: ccall would take the sleeping run's promise.
+  function isSave(bytes) {
+    var at = Module._malloc(bytes.length || 1);
+    HEAPU8.set(bytes, at);
+    var yes = Module._qm_is_save(at, bytes.length);
+    Module._free(at);
+    return yes !== 0;
   }
 
   function removeTree(path) {
@@ -247,7 +318,7 @@
       page.waiting = game;
       say('The editor closes first' + (page.modified ? ' (answer its question)' : '') +
           '; then the new files open.');
-      Module._qm_close(page.host);
+      askClose();
       return;
     }
     FS.chdir('/');
@@ -264,6 +335,13 @@
     run();
   }
 
+  // A question of the editor takes no close: it is sent again after each input the player
+  // gives, until the editor has left.
+  function askClose() {
+    page.closeAt = page.state.inputs;
+    Module._qm_close(page.host);
+  }
+
   function run() {
     if (!page.ready || page.running || !page.game) return;
     FS.chdir(page.game.start);
@@ -273,6 +351,7 @@
     page.state.runs++;
     page.state.presents = page.state.inputs = 0;
     page.state.pending = false;
+    page.closeAt = 0;
     fold(false);
     document.body.classList.add('running');
     $('stage').focus();
@@ -293,6 +372,7 @@
       page.waiting = null;
       open(next);
     } else {
+      if (code === 0) say('');
       $('closed-text').textContent = code === 0 ? 'The editor has closed.' :
           error ? 'The editor stopped: ' + error : 'The editor stopped (run-time error ' + code + ').';
       $('closed').hidden = false;
@@ -313,32 +393,138 @@
     entry.downloaded = true;
   }
 
-  // A save ends with the new file renamed over the old one; the backup (.BAK) is not offered.
-  function renamed(to) {
-    if (!page.game || to.indexOf(page.game.root + '/') !== 0 || !GameFile.test(baseName(to))) return;
-    var bytes = FS.readFile(to);
+  // The row of a saved file in the list, made at its first save.
+  function savedEntry(to) {
     var entry = page.saved.get(to);
     if (!entry) {
-      entry = {name: baseName(to), row: document.createElement('li')};
+      entry = {name: baseName(to), row: document.createElement('li'), count: 0};
       page.saved.set(to, entry);
       $('saved').appendChild(entry.row);
       $('saved-list').hidden = false;
-    } else {
-      URL.revokeObjectURL(entry.url);
     }
-    entry.url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-    var row = entry.row;
+    entry.count++;
+    return entry;
+  }
+
+  function savedWhere(entry, to) {
     var where = to.slice(page.game.root.length + 1);
-    row.textContent = (where === entry.name ? where : entry.name + ' (' + where + ')') +
-        ', saved at ' + new Date().toLocaleTimeString() + ': ';
+    return (where === entry.name ? where : entry.name + ' (' + where + ')') + ', saved at ' +
+        new Date().toLocaleTimeString();
+  }
+
+  // The file as a download. A second one may come back renamed: the list says which is the
+  // latest.
+  function offer(to, bytes, why) {
+    var entry = savedEntry(to);
+    if (entry.url) URL.revokeObjectURL(entry.url);
+    entry.url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    page.saved.forEach(function (e) { if (e.latest) e.latest.remove(); e.latest = null; });
+    var row = entry.row;
+    row.textContent = savedWhere(entry, to) + ': ';
     var link = document.createElement('a');
     link.href = entry.url;
     link.download = entry.name;
     link.textContent = 'download again';
     link.addEventListener('click', function () { entry.downloaded = true; });
     row.appendChild(link);
+    entry.latest = document.createElement('span');
+    entry.latest.textContent = entry.count > 1 ?
+        ' (the latest download; the browser may have named it ' +
+        entry.name.replace(/\./, '(' + (entry.count - 1) + ').') + ')' : ' (the latest download)';
+    row.appendChild(entry.latest);
     download(entry);
-    say(entry.name + ' saved: it comes as a download.');
+    say((why ? why + ' ' : '') + entry.name + ' saved: it comes as a download.');
+  }
+
+  // The game's folder, writable once the player has allowed it.
+  async function writable(folder) {
+    var how = {mode: 'readwrite'};
+    if (folder.queryPermission && await folder.queryPermission(how) === 'granted') return true;
+    return !!folder.requestPermission && await folder.requestPermission(how) === 'granted';
+  }
+
+  async function writeInto(dir, name, bytes, handle) {
+    var file = handle || await dir.getFileHandle(name, {create: true});
+    var out = await file.createWritable();
+    await out.write(bytes);
+    await out.close();
+    return file;
+  }
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (var i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  function backupOf(path) { return path.replace(/\.[^./]*$/, '') + '.BAK'; }
+
+  function exists(path) {
+    try { FS.lstat(path); return true; } catch (e) { return false; }
+  }
+
+  // Saves into the folder go one after another, and a save waits for the one before.
+  var folderWork = Promise.resolve();
+
+  // Before a save into the folder: the file as it is there now, so that the editor sees a
+  // change made since it was read and asks before writing over it.
+  function beforeSave(path) {
+    var disk = page.game && page.game.disk, entry = disk && disk.get(path);
+    if (!entry) return null;
+    folderWork = folderWork.then(async function () {
+      var file;
+      try {
+        file = await entry.handle.getFile();
+      } catch (e) {
+        if (exists(path)) FS.unlink(path); // gone from the folder
+        return;
+      }
+      var bytes = new Uint8Array(await file.arrayBuffer());
+      if (file.size === entry.size && file.lastModified === entry.lastModified &&
+          sameBytes(bytes, entry.bytes)) return;
+      FS.writeFile(path, bytes);
+      entry.size = file.size;
+      entry.lastModified = file.lastModified;
+      entry.bytes = bytes;
+    });
+    return folderWork;
+  }
+
+  // After a save: into the folder, with the backup beside it, where that is allowed; else as a
+  // download.
+  function saved(to) {
+    if (!page.game || to.indexOf(page.game.root + '/') !== 0 || !GameFile.test(baseName(to))) return;
+    var bytes = FS.readFile(to);
+    var disk = page.game.disk, entry = disk && disk.get(to), game = page.game;
+    if (!entry) return offer(to, bytes);
+    folderWork = folderWork.then(async function () {
+      try {
+        if (!await writable(game.folder)) {
+          return offer(to, bytes, 'The browser did not allow writing into the folder.');
+        }
+        var backup = backupOf(to), kept = '';
+        if (exists(backup)) {
+          var old = FS.readFile(backup);
+          if (!entry.backup || !sameBytes(old, entry.backup)) {
+            await writeInto(entry.dir, baseName(backup), old);
+            entry.backup = old;
+          }
+          kept = ' (the file before this visit kept as ' + baseName(backup) + ')';
+        }
+        await writeInto(entry.dir, null, bytes, entry.handle);
+        var file = await entry.handle.getFile();
+        entry.size = file.size;
+        entry.lastModified = file.lastModified;
+        entry.bytes = bytes;
+        var row = savedEntry(to);
+        row.row.textContent = savedWhere(row, to) + ' into the folder ' +
+            (game.folderName || 'you opened') + '.';
+        row.downloaded = true;
+        say(row.name + ' saved into its folder' + kept + '.');
+      } catch (e) {
+        offer(to, bytes, 'Could not write into the folder (' + (e && e.message || e) + ').');
+      }
+    });
   }
 
   // ---- The page ----
@@ -416,7 +602,9 @@
 
   Module.qmPage = {
     attach: function (host) { page.host = host; if (host) layout(); },
-    title: function (title) { page.modified = / \*$/.test(title); },
+    changes: function (held) { page.modified = held; notify(); },
+    beforeSave: beforeSave,
+    saved: saved,
     errorLine: function (line) { say(line); },
     toggleFullScreen: toggleFullScreen,
     report: function (presents, inputs, pending) {
@@ -424,16 +612,13 @@
       page.state.inputs = inputs;
       page.state.pending = pending;
       page.state.at = performance.now();
+      // Input taken since the close was sent: a question may have swallowed it.
+      if (page.waiting && page.host && !pending && inputs >= page.closeAt + 2) askClose();
       notify();
     },
   };
 
   Module.onRuntimeInitialized = function () {
-    var rename = FS.rename;
-    FS.rename = function (from, to) {
-      rename.call(FS, from, to);
-      renamed(to);
-    };
     page.reserved = FS.readdir('/');
     page.ready = true;
     layout();
@@ -463,7 +648,16 @@
       arrive(Promise.resolve(picked(files)), 'pick');
       files.value = '';
     });
-    if ('webkitdirectory' in folder) {
+    if (window.showDirectoryPicker) {
+      // The folder's handle: the saves can go back into it.
+      folder.addEventListener('click', function (e) {
+        e.preventDefault();
+        showDirectoryPicker({id: 'pirates', mode: 'readwrite'}).then(function (handle) {
+          arrive(fromFolder(handle), 'pick');
+        }, function () { /* the player chose none */ });
+      });
+    }
+    if (window.showDirectoryPicker || 'webkitdirectory' in folder) {
       $('open-folder-label').hidden = false;
       folder.addEventListener('change', function () {
         arrive(Promise.resolve(picked(folder)), 'pick');
