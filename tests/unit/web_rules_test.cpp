@@ -7,6 +7,7 @@
 
 #include "platform/web/canvas_frame.h"
 #include "platform/web/canvas_view.h"
+#include "platform/web/touch_gestures.h"
 #include "platform/web/web_keys.h"
 
 namespace {
@@ -201,4 +202,65 @@ TEST(CanvasView, CursorIsTheSpriteAtTheCanvasScaleInDevicePixels) {
   EXPECT_EQ(at(0, 0), std::string("\0\0\0\xFF", 4)) << "the tip, black";
   EXPECT_EQ(at(1 * scale, 2 * scale + 2), std::string("\xFF\xFF\xFF\xFF", 4)) << "the body";
   EXPECT_EQ(at(10 * scale, 0)[3], 0) << "transparent beside the arrow";
+}
+
+// A finger's gestures, step by step: "s x y ms" start, "m x y" move, "e" end, "t ms" the
+// long press's timer, "c" cancel; each step's expected clicks, wheel notches and mark.
+TEST(TouchGestures, TapsLongPressesAndSwipesAreTheMouse) {
+  struct Step {
+    char what;
+    double x, y, ms;
+    const char* expected; // "mark buttons@x,y notches"
+  };
+  auto show = [](const TouchGestures::Action& a) {
+    static const char* marks[] = {"keep", "show", "armed", "hide"};
+    std::string s = marks[a.mark];
+    if (a.buttons) {
+      s += " " + std::to_string(a.buttons) + "@" + std::to_string(int(a.x)) + "," +
+           std::to_string(int(a.y));
+    }
+    if (a.notches) s += " " + std::to_string(a.notches);
+    return s;
+  };
+  const std::vector<std::vector<Step>> cases = {
+      // A tap: the left button where the finger came down, after a tremble within the slop.
+      {{'s', 100, 50, 0, "show"}, {'m', 105, 56, 0, "keep"}, {'e', 0, 0, 0, "hide 1@100,50"}},
+      // Held: the right button at the timer, nothing more at the end.
+      {{'s', 100, 50, 0, "show"},
+       {'t', 0, 0, 499, "keep"},
+       {'t', 0, 0, 500, "armed 2@100,50"},
+       {'t', 0, 0, 900, "keep"},
+       {'e', 0, 0, 0, "hide"}},
+      // A swipe down by three notches and a half, then back up: the half is kept.
+      {{'s', 100, 50, 0, "show"},
+       {'m', 100, 70, 0, "hide"},
+       {'m', 100, 162, 0, "keep 3"},
+       {'m', 100, 146, 0, "keep"},
+       {'m', 100, 100, 0, "keep -1"},
+       {'t', 0, 0, 600, "keep"},
+       {'e', 0, 0, 0, "keep"}},
+      // Sideways beyond the slop: no click, no notch.
+      {{'s', 100, 50, 0, "show"}, {'m', 130, 50, 0, "hide"}, {'e', 0, 0, 0, "keep"}},
+      // A second finger: nothing at all, and the next touch starts afresh.
+      {{'s', 100, 50, 0, "show"},
+       {'s', 200, 50, 10, "hide"},
+       {'t', 0, 0, 600, "keep"},
+       {'e', 0, 0, 0, "keep"},
+       {'s', 10, 20, 1000, "show"},
+       {'e', 0, 0, 0, "hide 1@10,20"}},
+      // Cancelled by the system: no click.
+      {{'s', 100, 50, 0, "show"}, {'c', 0, 0, 0, "hide"}, {'e', 0, 0, 0, "keep"}},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    TouchGestures g;
+    for (size_t j = 0; j < cases[i].size(); ++j) {
+      const Step& st = cases[i][j];
+      TouchGestures::Action a = st.what == 's'   ? g.Start(st.x, st.y, st.ms)
+                                : st.what == 'm' ? g.Move(st.x, st.y)
+                                : st.what == 't' ? g.Timer(st.ms)
+                                : st.what == 'c' ? g.Cancel()
+                                                 : g.End();
+      EXPECT_EQ(show(a), st.expected) << "case " << i << ", step " << j;
+    }
+  }
 }

@@ -242,7 +242,69 @@ def folder_save(case):
     case.quiet_console()
 
 
-CASES = {'fit': fit, 'question_drops': question_drops, 'bad_files': bad_files,
+def touches(b, kind, points):
+    b.call('Input.dispatchTouchEvent', type=kind,
+           touchPoints=[{'x': x, 'y': y, 'id': 1} for x, y in points])
+
+
+def mark(b):
+    return b.evaluate('document.getElementById("press").className')
+
+
+def touch(case):
+    """On a touch screen a tap is the left button, a long press the right one (with a mark
+    while the finger is held), a swipe on the towns list turns the wheel, and the page has a
+    full-screen button."""
+    drop = case.copy(case.game, 'drop')
+    pictures = case.replay('enter\ndclick 100 300\nkey t\npgdn\nclick 604 52 right\n'
+                           'shot towns.png\nwheel up 2\nshot towns-wheel.png\nkey x\n'
+                           'click 40 99\nshot alter.png\n')
+    page = page_at(case, 1024, 768, 1, touch=True)
+    b = case.browser
+    page.drop(files_of(drop))
+    page.wait_running()
+    run_script(page, parse_script('enter\ndclick 100 300\nkey t\npgdn\n'), None)
+    page.taken()
+
+    touches(b, 'touchStart', [page.canvas_point(604, 52)])
+    check(mark(b) == 'held', 'no mark under the finger: "%s"' % mark(b))
+    page.inputs += 1  # the right button, once the finger has stayed
+    page.taken()
+    check(mark(b) == 'held armed', 'the mark does not show the right button: "%s"' % mark(b))
+    touches(b, 'touchEnd', [])
+    check(mark(b) == '', 'the mark stays after the finger has gone')
+    same_picture(page, pictures, 'towns.png')
+
+    # Down by two notches and a half of a swipe: the list goes two lines back.
+    x, y = page.canvas_point(300, 200)
+    touches(b, 'touchStart', [(x, y)])
+    for dy in (20, 50, 80):
+        touches(b, 'touchMove', [(x, y + dy)])
+    touches(b, 'touchEnd', [])
+    page.inputs += 1
+    same_picture(page, pictures, 'towns-wheel.png')
+
+    page.taken()
+    page.key('x')
+    page.taken()
+    touches(b, 'touchStart', [page.canvas_point(40, 99)])
+    touches(b, 'touchEnd', [])
+    page.inputs += 1
+    same_picture(page, pictures, 'alter.png')
+
+    # The full-screen button, found through the folded menu.
+    for button in ('fold', 'full-screen'):
+        r = b.evaluate('(() => { const r = document.getElementById("%s")'
+                       '.getBoundingClientRect(); return [r.left + r.width / 2, '
+                       'r.top + r.height / 2]; })()' % button)
+        touches(b, 'touchStart', [r])
+        touches(b, 'touchEnd', [])
+    check(b.evaluate(web_test.FULL_SCREEN % 'true') == 'stage',
+          'the full-screen button did not put the picture in full screen')
+    case.quiet_console()
+
+
+CASES = {'fit': fit, 'touch': touch, 'question_drops': question_drops, 'bad_files': bad_files,
          'folder_save': folder_save}
 
 
