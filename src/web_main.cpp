@@ -2,10 +2,12 @@
 // directory and runs the editor there; one run lasts until the editor leaves, and the page may
 // start another.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include "platform/platform.h"
 #include "platform/web/canvas_view.h"
 #include "platform/web/web_host.h"
+#include "savegen/demo_directory.h"
 #include "shell/program.h"
 #include "store/save_layout.h"
 
@@ -31,6 +33,12 @@ EMSCRIPTEN_KEEPALIVE int qm_fit(double w, double h, double devicePixelRatio) {
 // Whether `size` bytes at `bytes` are a saved game the slots list (`size` may be 0).
 EMSCRIPTEN_KEEPALIVE int qm_is_save(const uint8_t* bytes, int size) {
   return size >= static_cast<int>(SaveSignature.size()) && IsSave(bytes, size);
+}
+
+// Writes the demo game into /tmp/demo, which the page takes it from; 0 when it is all there.
+EMSCRIPTEN_KEEPALIVE int qm_make_demo() {
+  mkdir("/tmp/demo", 0777);
+  return WriteDemoDirectory("/tmp/demo").empty() ? 0 : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE void qm_view_changed(WebHost* host) {

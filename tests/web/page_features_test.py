@@ -304,7 +304,23 @@ def touch(case):
     case.quiet_console()
 
 
-CASES = {'fit': fit, 'touch': touch, 'question_drops': question_drops, 'bad_files': bad_files,
+def demo(case):
+    """A visitor without the game tries the editor on the demo games of our own generator."""
+    pictures = case.replay('enter\nshot main.png\ndclick 100 300\nshot loaded.png\n')
+    page = page_at(case, 1400, 1200, query='')
+    b = case.browser
+    b.evaluate('document.getElementById("demo").click()')
+    page.wait_running()
+    check(b.evaluate('Module.FS.cwd()') == '/pirates', 'the demo runs in %s' %
+          b.evaluate('Module.FS.cwd()'))
+    run_script(page, parse_script('enter\n'), None)
+    same_picture(page, pictures, 'main.png', skip=web_test.PATH_PANEL)
+    run_script(page, parse_script('dclick 100 300\n'), None)
+    same_picture(page, pictures, 'loaded.png', skip=web_test.PATH_PANEL)
+    case.quiet_console()
+
+
+CASES = {'fit': fit, 'touch': touch, 'demo': demo, 'question_drops': question_drops, 'bad_files': bad_files,
          'folder_save': folder_save}
 
 

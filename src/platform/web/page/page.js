@@ -631,6 +631,20 @@
     say('The editor stopped unexpectedly: ' + what);
   };
 
+  // Invented games from our own generator, for visitors without the game.
+  function demo() {
+    if (!page.ready) return say('The editor is still loading: try again in a moment.');
+    var from = '/tmp/demo';
+    removeTree(from);
+    if (Module._qm_make_demo() !== 0) return say('The demo games could not be made.');
+    var files = FS.readdir(from).filter(function (n) { return GameFile.test(n); }).sort()
+        .map(function (n) {
+          return {path: n, file: new Blob([FS.readFile(from + '/' + n)])};
+        });
+    removeTree(from);
+    arrive(Promise.resolve({files: files, folder: 'pirates'}), 'pick');
+  }
+
   function arrive(promise, how) {
     promise.then(function (drop) { return take(drop, how); }).then(function (game) {
       if (game) open(game);
@@ -687,6 +701,7 @@
 
     $('screen').addEventListener('contextmenu', function (e) { e.preventDefault(); });
     $('full-screen').addEventListener('click', toggleFullScreen);
+    $('demo').addEventListener('click', demo);
     $('fold').addEventListener('click', function () {
       fold(!document.body.classList.contains('unfolded'));
     });
