@@ -48,7 +48,7 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 web: deps-web
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(BUILD)/web-cmake $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
-	  -DQM_WEB_OUTPUT=$(CURDIR)/$(WEB)
+	  -DQM_WEB_OUTPUT=$(CURDIR)/$(WEB) -DQM_MAKE_ICON=$(CURDIR)/$(BUILD)/make_icon
 	$(EMSCRIPTEN_ENV) cmake --build $(BUILD)/web-cmake
 
 # The page is static files: any web server will do. This one listens on this machine only.

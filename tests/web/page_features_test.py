@@ -320,7 +320,41 @@ def demo(case):
     case.quiet_console()
 
 
-CASES = {'fit': fit, 'touch': touch, 'demo': demo, 'question_drops': question_drops, 'bad_files': bad_files,
+def offline(case):
+    """Hosted, the page can be installed (a manifest with its icons) and works without the
+    network once it has been opened; from the disk it stays one file, with neither."""
+    page = page_at(case, 1400, 1200)
+    b = case.browser
+    manifest = b.evaluate('fetch(document.querySelector("link[rel=manifest]").href)'
+                          '.then(r => r.json())')
+    icons = {i['sizes']: i['src'] for i in manifest['icons']}
+    check(icons == {'192x192': 'icon-192.png', '512x512': 'icon-512.png'},
+          'the manifest\'s icons: %s' % icons)
+    for size, name in icons.items():
+        got = b.evaluate('fetch("%s").then(r => r.blob()).then(createImageBitmap)'
+                         '.then(i => i.width + "x" + i.height)' % name)
+        check(got == size, '%s is %s' % (name, got))
+    b.evaluate('navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ||'
+               ' new Promise(r => navigator.serviceWorker.addEventListener("controllerchange",'
+               ' r, {once: true})))')
+    b.evaluate('fetch("index.wasm").then(r => r.ok)')  # kept as the worker passes it on
+
+    url = case.server.url
+    case.server.close()  # no network from here on
+    page.open(url + 'index.html' + case.at_game())
+    drop = case.copy(case.game, 'drop')
+    page.drop(files_of(drop))
+    page.wait_running()
+    pictures = case.replay('shot opening.png\n')
+    same_picture(page, pictures, 'opening.png')
+
+    page.open('file://' + os.path.join(case.web, 'quartermaster.html'))
+    check(b.evaluate('!document.querySelector("link[rel=manifest]") && '
+                     '!navigator.serviceWorker || !navigator.serviceWorker.controller'),
+          'the page from the disk has a manifest or a worker')
+
+
+CASES = {'fit': fit, 'touch': touch, 'demo': demo, 'offline': offline, 'question_drops': question_drops, 'bad_files': bad_files,
          'folder_save': folder_save}
 
 

@@ -651,7 +651,21 @@
     });
   }
 
+  // Hosted, the page can be installed and keeps working offline; from the disk it is one file
+  // and needs neither.
+  function installable() {
+    if (!/^https?:$/.test(location.protocol) || !window.isSecureContext) return;
+    var link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'manifest.webmanifest';
+    document.head.appendChild(link);
+    if (navigator.serviceWorker) {
+      navigator.serviceWorker.register('sw.js').catch(function () { /* online only, then */ });
+    }
+  }
+
   function wire() {
+    installable();
     if (touchScreen()) document.body.classList.add('touch');
     layout();
     window.addEventListener('resize', layout);
