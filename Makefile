@@ -14,7 +14,7 @@ GENERATOR := -G Ninja
 run: deps-run
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) --target quartermaster make_demo
-	$(BUILD)/make_demo $(BUILD)/demo
+	$(BUILD)/make_demo --force $(BUILD)/demo
 	cd $(BUILD)/demo && ../quartermaster
 
 test: build asan web
@@ -48,7 +48,7 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 web: deps-web
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(BUILD)/web-cmake $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
-	  -DQM_WEB_OUTPUT=$(CURDIR)/$(WEB) -DQM_MAKE_ICON=$(CURDIR)/$(BUILD)/make_icon
+	  -DQM_WEB_OUTPUT=$(CURDIR)/$(WEB)
 	$(EMSCRIPTEN_ENV) cmake --build $(BUILD)/web-cmake
 
 # The page is static files: any web server will do. This one listens on this machine only.

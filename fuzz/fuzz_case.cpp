@@ -171,7 +171,9 @@ CaseCommand DecodeCommand(const uint8_t* p, size_t n) {
   size_t i = 0;
   auto byte = [&]() -> uint8_t { return i < n ? p[i++] : 0; };
   auto le16 = [&]() { return static_cast<uint16_t>(byte() | byte() << 8); };
-  c.kind = static_cast<CommandKind>(byte() % CommandKindCount);
+  const uint8_t kind = byte();
+  c.kind = static_cast<CommandKind>(kind % CommandKindCount);
+  c.form = static_cast<CommandForm>(kind / CommandKindCount % CommandFormCount);
   c.first = static_cast<uint8_t>(byte() % CommandFiles);
   c.second = static_cast<uint8_t>(byte() % CommandFiles);
   if (c.kind == CommandKind::Set && c.first == OtherFile) c.first = NoFile;
@@ -210,7 +212,8 @@ CaseCommand DecodeCommand(const uint8_t* p, size_t n) {
 }
 
 std::vector<uint8_t> EncodeCommand(const CaseCommand& c) {
-  std::vector<uint8_t> out = {static_cast<uint8_t>(c.kind), c.first, c.second,
+  const int kind = static_cast<int>(c.kind) + CommandKindCount * static_cast<int>(c.form);
+  std::vector<uint8_t> out = {static_cast<uint8_t>(kind), c.first, c.second,
                               static_cast<uint8_t>(std::min(c.patches.size(), MaxPatches))};
   for (size_t k = 0; k < c.patches.size() && k < MaxPatches; ++k) {
     PutLe16(out, c.patches[k].first);

@@ -30,7 +30,8 @@
 // An input that does not end in "QM" behind a length that fits has none, so the inputs of
 // before keep their meaning; a length of 0 is no command either (EncodeCase adds that
 // trailer to a case whose save happens to end as a trailer would). The command's bytes:
-//         0       the kind: CommandKind, modulo 5
+//         0       the kind: CommandKind, modulo 5; then, divided by 5 and modulo 4, how the
+//                 line is written: CommandForm
 //         1, 2    its files: 0..9 the slots, 10 the hall of fame, 11 a name with no file,
 //                 12 OTHER.SAV, the save with the patches below (modulo 13; --set's file
 //                 modulo 12)
@@ -94,6 +95,11 @@ struct CaseEvent {
 // A command line over the case's files instead of a run of the window (see above).
 enum class CommandKind : uint8_t { Show, ShowJson, Diff, DiffJson, Set };
 constexpr int CommandKindCount = 5;
+// As written, with the options' values after '=' (--show=FILE, --set=FILE), with --dry-run for
+// --set and the first file from standard input ('-') for --show and --diff, or with --json for
+// --set.
+enum class CommandForm : uint8_t { Plain, Equals, DryRunOrInput, SetJson };
+constexpr int CommandFormCount = 4;
 constexpr int CommandFiles = 13, OtherFile = 12, NoFile = 11;
 constexpr size_t MaxPatches = 15, MaxAssignments = 8;
 
@@ -110,6 +116,7 @@ struct CaseCommand {
   uint8_t first = 0, second = 0; // file picks
   std::vector<std::pair<uint16_t, uint8_t>> patches;
   std::vector<CaseAssignment> assignments;
+  CommandForm form = CommandForm::Plain;
 };
 
 struct FuzzCase {

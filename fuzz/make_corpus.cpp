@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_case.h"
+#include "game/save_fields.h"
 #include "savegen/save_builder.h"
-#include "store/save_fields.h"
 
 namespace {
 
@@ -72,13 +72,8 @@ FuzzCase WithSave(const GameSpec& g) {
 // The pick of the field `name` of `save` for an assignment: its place among the fields the
 // screens edit, or, with the top bit, among all.
 uint16_t FieldPick(const std::vector<uint8_t>& save, const std::string& name) {
-  TGameStore store;
-  store.LoadedSize = static_cast<uint16_t>(std::min<size_t>(save.size(), ImageSize));
-  std::copy_n(save.begin(), store.LoadedSize, store.Image.begin());
-  store.Loaded = true;
-  store.LocateTables();
   uint16_t editable = 0, all = 0;
-  for (const SaveField& f : SaveFields(store)) {
+  for (const SaveField& f : SaveFields(SaveImage::FromBytes(save))) {
     if (f.Name == name) return f.Edit == FieldEdit::Direct ? editable : 0x8000 | all;
     editable += f.Edit == FieldEdit::Direct;
     ++all;
@@ -114,6 +109,10 @@ void CommandSeeds(const std::string& dir) {
     Write(dir, "cli-show", c);
     c.command->kind = CommandKind::ShowJson;
     Write(dir, "cli-show-json", c);
+    c.command->form = CommandForm::DryRunOrInput;
+    Write(dir, "cli-show-input", c);
+    c.command->form = CommandForm::Equals;
+    Write(dir, "cli-show-equals", c);
   }
   {
     FuzzCase c = WithSave(TownGame(3, 2, 0, 7000));
@@ -155,6 +154,11 @@ void CommandSeeds(const std::string& dir) {
                              Number(s, "relation.spain.france", 1, K::Word), Number(s, "food", 300),
                              Number(s, "men", 24)}};
     Write(dir, "cli-set", c);
+    c.command->form = CommandForm::DryRunOrInput;
+    Write(dir, "cli-set-dry-run", c);
+    c.command->form = CommandForm::SetJson;
+    Write(dir, "cli-set-json", c);
+    c.command->form = CommandForm::Plain;
     c.command->assignments = {Number(s, "ship.2.type", 0, K::Word), Number(s, "era", 3),
                               Text("men"), Text("mne=3"), Text("town.nowhere.gold=1")};
     Write(dir, "cli-set-refused", c);

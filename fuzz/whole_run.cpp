@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,17 +17,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/field_names.h"
-#include "cli/field_values.h"
+#include "cli/command_line.h"
 #include "cli/save_commands.h"
+#include "cli/screen_text.h"
 #include "confined_sys_calls.h"
+#include "game/field_names.h"
+#include "game/field_values.h"
+#include "game/save_fields.h"
 #include "platform/files/failing_sys_calls.h"
 #include "platform/files/temporaries.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "shell/command_line.h"
 #include "shell/program.h"
-#include "store/save_fields.h"
 
 namespace fs = std::filesystem;
 
@@ -272,24 +274,12 @@ bool Loadable(const Expected& e) {
          std::memcmp(e.bytes.data(), "PIRATES! GOLD", 13) == 0;
 }
 
-// A store holding `bytes` (as much of them as the image holds) as the loaded game.
-std::unique_ptr<TGameStore> StoreOf(const std::vector<uint8_t>& bytes) {
-  auto store = std::make_unique<TGameStore>();
-  const size_t size = std::min<size_t>(bytes.size(), ImageSize);
-  store->LoadedSize = static_cast<uint16_t>(size);
-  std::copy_n(bytes.begin(), size, store->Image.begin());
-  store->Pristine = store->Image;
-  store->Loaded = true;
-  store->LocateTables();
-  return store;
-}
-
 OffsetSet AllowedChanges(const std::vector<uint8_t>& loaded,
                          const std::bitset<EditingScreenCount>& screens) {
-  const auto store = StoreOf(loaded);
+  const auto image = std::make_unique<SaveImage>(SaveImage::FromBytes(loaded));
   OffsetSet allowed;
   for (int s = 0; s < EditingScreenCount; ++s)
-    if (screens[s]) allowed |= EditableOffsets(*store, static_cast<EditingScreen>(s));
+    if (screens[s]) allowed |= EditableOffsets(*image, static_cast<EditingScreen>(s));
   return allowed;
 }
 
@@ -472,7 +462,7 @@ std::string CommandFileName(int pick) {
 }
 
 // An assignment of --set as text, its field picked from the fields of the case's save.
-std::string AssignmentText(const CaseAssignment& a, const TGameStore& store,
+std::string AssignmentText(const CaseAssignment& a, const SaveImage& image,
                            const std::vector<SaveField>& fields, const FieldNames& names) {
   if (a.kind == CaseAssignment::Kind::Text) return a.text;
   std::vector<const SaveField*> pool;
@@ -482,33 +472,60 @@ std::string AssignmentText(const CaseAssignment& a, const TGameStore& store,
   const SaveField& f = *pool[(a.field & 0x7FFF) % pool.size()];
   switch (a.kind) {
   case CaseAssignment::Kind::Word: {
-    const std::vector<FieldWord> words = WordsOf(store, f);
+    const std::vector<FieldWord> words = WordsOf(image, f);
     if (words.empty()) break;
     return f.Name + "=" + words[static_cast<size_t>(a.value) % words.size()].Word;
   }
-  case CaseAssignment::Kind::TownName: return names.Display(f) + "=" + std::to_string(a.value);
+  case CaseAssignment::Kind::TownName:
+    return Utf8(names.Display(f)) + "=" + std::to_string(a.value);
   default: break;
   }
   return f.Name + "=" + std::to_string(a.value);
 }
 
 std::vector<std::string> CommandArgs(const CaseCommand& command, const std::vector<uint8_t>& save) {
-  const std::string first = CommandFileName(command.first),
+  const bool input = command.form == CommandForm::DryRunOrInput;
+  const std::string first = input ? "-" : CommandFileName(command.first),
                     second = CommandFileName(command.second);
+  // The option with its first file, as two arguments or after '='.
+  auto with = [&](const char* option) -> std::vector<std::string> {
+    if (command.form == CommandForm::Equals) return {std::string(option) + "=" + first};
+    return {option, first};
+  };
+  std::vector<std::string> args;
   switch (command.kind) {
-  case CommandKind::Show: return {"--show", first};
-  case CommandKind::ShowJson: return {"--show", "--json", first};
-  case CommandKind::Diff: return {"--diff", first, second};
-  case CommandKind::DiffJson: return {"--diff", "--json", first, second};
+  case CommandKind::Show: return with("--show");
+  case CommandKind::ShowJson:
+    args = with("--show");
+    args.push_back("--json");
+    return args;
+  case CommandKind::Diff:
+    args = with("--diff");
+    args.push_back(second);
+    return args;
+  case CommandKind::DiffJson:
+    args = with("--diff");
+    args.insert(args.end(), {second, "--json"});
+    return args;
   case CommandKind::Set: break;
   }
-  std::vector<std::string> args = {"--set", first};
-  const auto store = StoreOf(save);
-  const std::vector<SaveField> fields = SaveFields(*store);
-  const FieldNames names(*store, fields);
+  args = command.form == CommandForm::Equals
+             ? std::vector<std::string>{"--set=" + CommandFileName(command.first)}
+             : std::vector<std::string>{"--set", CommandFileName(command.first)};
+  const auto image = std::make_unique<SaveImage>(SaveImage::FromBytes(save));
+  const std::vector<SaveField> fields = SaveFields(*image);
+  const FieldNames names(*image, fields);
   for (const CaseAssignment& a : command.assignments)
-    args.push_back(AssignmentText(a, *store, fields, names));
+    args.push_back(AssignmentText(a, *image, fields, names));
+  if (input) args.push_back("--dry-run");
+  if (command.form == CommandForm::SetJson) args.push_back("--json");
   return args;
+}
+
+// The bytes of a file of the directory, as standard input gives them; none for what is no file.
+std::string InputOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Every field of a JSON document of --show lies inside the file.
@@ -532,7 +549,9 @@ void CheckShownFields(RunReport& r, const nlohmann::json& doc) {
 void RunCommand(RunReport& report, const RunDirectory& dir, const FuzzCase& c,
                 FailingSysCalls& faults) {
   const CaseCommand& command = *c.command;
-  const CommandLine line = ParseCommandLine(CommandArgs(command, c.save));
+  CommandLine line = ParseCommandLine(CommandArgs(command, c.save));
+  if (ReadsStandardInput(line))
+    line.command.input = InputOf(dir.game + "/" + CommandFileName(command.first));
   HeadlessHost host;
   Platform platform(host);
   platform.SetIOCheck(false);
@@ -553,7 +572,9 @@ void RunCommand(RunReport& report, const RunDirectory& dir, const FuzzCase& c,
   for (const std::string& escape : confined.Escapes())
     report.findings.push_back("a write outside the game directory: " + escape);
   const bool diff = command.kind == CommandKind::Diff || command.kind == CommandKind::DiffJson;
-  const bool json = command.kind == CommandKind::ShowJson || command.kind == CommandKind::DiffJson;
+  const bool json = command.kind == CommandKind::ShowJson ||
+                    command.kind == CommandKind::DiffJson ||
+                    (command.kind == CommandKind::Set && command.form == CommandForm::SetJson);
   if (code < 0 || code > 2 || (code == 1 && !diff))
     report.findings.push_back("the command ended with code " + std::to_string(code));
   if (code != 2 && !output.err.empty() && !faults.Fired())
@@ -562,7 +583,11 @@ void RunCommand(RunReport& report, const RunDirectory& dir, const FuzzCase& c,
     const nlohmann::json doc = nlohmann::json::parse(output.out, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || doc.value("format", 0) != 1)
       report.findings.push_back("the command's JSON does not parse");
-    else if (!diff)
+    else if (command.kind == CommandKind::Set &&
+             doc.value("written", false) != (code == 0 && !doc.value("same", true)))
+      report.findings.push_back("--set --json says written " + doc["written"].dump() +
+                                " with code " + std::to_string(code));
+    else if (!diff && command.kind != CommandKind::Set)
       CheckShownFields(report, doc);
   }
   report.command = code;
@@ -597,9 +622,12 @@ RunReport RunWholeProgram(const FuzzCase& c) {
     report.faultFired = faults.Fired();
     report.fileCalls = faults.Count();
     CheckFiles(report, dir, before, SecondWriter(), &otherBefore);
-    // A refused --set writes nothing.
+    // A refused --set writes nothing, and nor does one with --dry-run.
     if (report.command == 2 && report.changedSaves > 0 && !report.faultFired)
       report.findings.push_back("--set was refused and changed a file all the same");
+    if (c.command->kind == CommandKind::Set && c.command->form == CommandForm::DryRunOrInput &&
+        report.changedSaves > 0)
+      report.findings.push_back("--set --dry-run changed a file");
     return report;
   }
   int64_t gaps = 0;

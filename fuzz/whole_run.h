@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz_case.h"
-#include "store/editable_offsets.h"
+#include "game/editable_offsets.h"
 
 // What one whole run of the editor on a case showed.
 struct RunReport {

@@ -1,21 +1,19 @@
 // Quartermaster: the editor for the saved games of Pirates! Gold, run in the game directory.
-// This program answers the command line that needs no window itself (help, refusals, and
-// --show, --diff and --set on saved games) and starts the window's program, which links SDL,
-// for the rest. The libraries behind SDL take several milliseconds to load at every start,
-// several times what a command on a saved game takes.
+// This program answers the command line that needs no window itself (help, version, refusals,
+// and --show, --diff and --set on saved games) on a host of the terminal's, and starts the
+// window's program, which links SDL, for the rest. The libraries behind SDL take several
+// milliseconds to load at every start, several times what a command on a saved game takes.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#include "platform/headless/headless_host.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
+#include "platform/terminal/terminal_host.h"
 #include "terminal_output.h"
 
 #ifndef QM_WINDOW_FROM_BIN
@@ -24,28 +22,22 @@
 
 namespace {
 
-class ConsoleLauncher final : public Launcher {
-public:
-  // Never asked for: every command that opens the window runs the window's program. Should it
-  // be, the program ends as it does without a display.
-  Host& MakeHost(bool, int) override {
-    HeadlessOptions noDisplay;
-    noDisplay.openResult = -2;
-    noDisplay.interactiveTerm = false;
-    host_ = std::make_unique<HeadlessHost>(Script(), noDisplay);
-    return *host_;
-  }
-  void Out(std::string_view text) override { WriteNow(text, stdout); }
-  void Err(std::string_view text) override { WriteNow(text, stderr); }
-  std::string VersionDetails() override { return {}; }
-  int RunCommand(Platform& p, const SaveCommand& command, CommandOutput& output) override {
-    return RunSaveCommand(p, command, output);
-  }
-  bool ColourOut() override { return ColourTerminal(); }
+// A little more than any saved game: enough to say that a larger input is none.
+constexpr size_t MostInput = 1 << 16;
 
-private:
-  std::unique_ptr<HeadlessHost> host_;
-};
+// Standard input, whole (up to MostInput bytes); false when it cannot be read.
+bool ReadInput(std::string& bytes) {
+  bytes.assign(MostInput, '\0');
+  size_t n = 0;
+  while (n < bytes.size()) {
+    const ssize_t got = read(STDIN_FILENO, &bytes[n], bytes.size() - n);
+    if (got == 0) break;
+    if (got < 0 && errno != EINTR) return false;
+    if (got > 0) n += static_cast<size_t>(got);
+  }
+  bytes.resize(n);
+  return true;
+}
 
 // The window's program: beside this one in the build tree, in libexec once installed.
 std::string WindowProgram() {
@@ -62,14 +54,27 @@ std::string WindowProgram() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const CommandLine line = ParseCommandLine(args);
-  if (argc > 0 && (line.action == CommandLine::Run || line.action == CommandLine::Version)) {
+  CommandLine line = ParseCommandLine(args);
+  if (argc > 0 && ForTheWindow(line)) {
     const std::string window = WindowProgram();
     execv(window.c_str(), argv);
     std::fprintf(stderr, "quartermaster: cannot start %s: %s\n", window.c_str(),
                  std::strerror(errno));
     return 1;
   }
-  ConsoleLauncher launcher;
-  return RunCommandLine(args, launcher);
+  // The file layer's notes (a backup not kept) reach standard error as they come.
+  TerminalHost host;
+  CommandOutput output;
+  output.colour = ColourTerminal();
+  output.ascii = !Utf8Locale();
+  StandardOutput streams;
+  if (ReadsStandardInput(line) && !ReadInput(line.command.input)) {
+    streams.Err(std::string("quartermaster: standard input cannot be read: ") +
+                std::strerror(errno) + "\n");
+    return streams.Finish(2);
+  }
+  const int code = RunTerminal(line, host, output);
+  streams.Out(output.out);
+  streams.Err(output.err);
+  return streams.Finish(code);
 }

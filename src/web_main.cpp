@@ -4,12 +4,12 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include "game/save_layout.h"
 #include "platform/platform.h"
 #include "platform/web/canvas_view.h"
 #include "platform/web/web_host.h"
 #include "savegen/demo_directory.h"
 #include "shell/program.h"
-#include "store/save_layout.h"
 
 extern "C" {
 

@@ -12,7 +12,7 @@ set -eu
 run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev"
 test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev libxfixes-dev \
 numlockx desktop-file-utils lintian mandoc appstream dpkg-dev openbox tmux acl emscripten \
-chromium python3-websocket"
+chromium python3-websocket zsh fish"
 # The bench drives the programs through XTest, sees their frames through Damage and counts
 # file-system calls with strace; it times the command lines beside xxd.
 bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace xxd"
@@ -22,7 +22,7 @@ fuzz_packages="clang llvm libclang-rt-dev"
 deb_packages="dpkg-dev"
 # The web edition: Debian's emscripten builds it; the browser tests drive Debian's chromium
 # over its DevTools protocol from Python.
-web_packages="emscripten chromium python3-websocket"
+web_packages="emscripten chromium python3-websocket zsh fish"
 
 case "${1:-test}" in
 run) packages=$run_packages ;;

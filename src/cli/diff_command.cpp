@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "field_names.h"
-#include "log/log_entries.h"
-#include "record/name_tables.h"
+#include "game/field_names.h"
+#include "game/log_entries.h"
+#include "game/name_tables.h"
+#include "screen_text.h"
 #include "show_command.h"
 #include "text_out.h"
 
@@ -14,10 +15,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr int LongestShownRun = 8;
 
-bool PerEntry(const SaveField& f) {
-  return f.Role == FieldRole::LogDay || f.Role == FieldRole::LogEvent ||
-         f.Role == FieldRole::LogParam;
-}
+bool PerEntry(const SaveField& f) { return f.Group == FieldGroup::Log && f.OfItem; }
 
 // The fields of a group that are compared one by one: the log's entries are compared whole.
 std::vector<const SaveField*> Compared(const std::vector<SaveField>& fields, FieldGroup group) {
@@ -29,7 +27,7 @@ std::vector<const SaveField*> Compared(const std::vector<SaveField>& fields, Fie
 
 // The same bytes and the same use of a ship slot: the values differ at most in a word that
 // follows another field, which is listed itself (the era's name of a ship type).
-bool SameBytes(const TGameStore& a, const SaveField& fa, const TGameStore& b, const SaveField& fb) {
+bool SameBytes(const SaveImage& a, const SaveField& fa, const SaveImage& b, const SaveField& fb) {
   if (fa.Kind == FieldKind::Number ? FieldNumber(a, fa) != FieldNumber(b, fb)
                                    : FieldText(a, fa) != FieldText(b, fb))
     return false;
@@ -39,7 +37,7 @@ bool SameBytes(const TGameStore& a, const SaveField& fa, const TGameStore& b, co
 // The bits of each byte that a differing field or entry accounts for.
 class Covered {
 public:
-  explicit Covered(const TGameStore& s) : bits_(s.LoadedSize, 0) {}
+  explicit Covered(const SaveImage& s) : bits_(s.Size(), 0) {}
   void Field(const SaveField& f) {
     for (int i = 0; i < f.Width; ++i) Bits(f.Offset + i, f.Width == 1 ? f.Mask : 0xFF);
   }
@@ -52,7 +50,7 @@ private:
   std::vector<uint8_t> bits_;
 };
 
-LogEntryText EntryText(const TGameStore& s, int i) {
+LogEntryText EntryText(const SaveImage& s, int i) {
   const LogEntry e = ReadLogEntry(s, i);
   return {LogYear(s.Era(), e.Day),
           LogDateText(e.Day),
@@ -62,7 +60,7 @@ LogEntryText EntryText(const TGameStore& s, int i) {
           e.Param};
 }
 
-void CompareLog(const TGameStore& old, const TGameStore& now, GameDiff& diff, Covered& oldCover,
+void CompareLog(const SaveImage& old, const SaveImage& now, GameDiff& diff, Covered& oldCover,
                 Covered& newCover) {
   const int oldEntries = LogEntriesInImage(old), newEntries = LogEntriesInImage(now);
   for (int i = 1; i <= std::max(oldEntries, newEntries); ++i) {
@@ -100,7 +98,7 @@ int NewOffsetOf(int offset, int oldLog, int newLog) {
   return offset + LogLayout::EntrySize * (newLog - oldLog);
 }
 
-void CompareBytes(const TGameStore& old, const TGameStore& now, GameDiff& diff,
+void CompareBytes(const SaveImage& old, const SaveImage& now, GameDiff& diff,
                   const Covered& oldCover, const Covered& newCover) {
   ByteRun run;
   bool open = false;
@@ -110,9 +108,9 @@ void CompareBytes(const TGameStore& old, const TGameStore& now, GameDiff& diff,
     run = {};
     open = false;
   };
-  for (int o = 0; o < old.LoadedSize; ++o) {
-    const int n = NewOffsetOf(o, old.LogCount, now.LogCount);
-    if (n < 0 || n >= now.LoadedSize) continue;
+  for (int o = 0; o < old.Size(); ++o) {
+    const int n = NewOffsetOf(o, old.LogCount(), now.LogCount());
+    if (n < 0 || n >= now.Size()) continue;
     const uint8_t differ = old.Byte(o) ^ now.Byte(n);
     if ((differ & ~(oldCover[o] | newCover[n])) == 0) continue;
     if (!open || o != lastOld + 1 || n != lastNew + 1) {
@@ -148,7 +146,7 @@ std::string Offsets(int from, size_t length) {
 // A value of a change; the number too where both sides show the same word.
 std::string Shown(const std::optional<FieldValue>& v, const std::optional<FieldValue>& other) {
   if (!v) return "(none)";
-  std::string text = ValueText(*v);
+  std::string text = Utf8(ValueText(*v));
   if (other && !v->IsText && !v->Word.empty() && v->Word == other->Word)
     text += " (" + std::to_string(v->Number) + ")";
   return text;
@@ -163,12 +161,12 @@ Json ValueJson(const std::optional<FieldValue>& v) {
   if (!v) return nullptr;
   Json j;
   if (v->IsText)
-    j["value"] = v->Text;
+    j["value"] = Utf8(v->Text);
   else if (v->Unused)
     j["value"] = nullptr;
   else
     j["value"] = v->Number;
-  if (!v->Word.empty()) j["word"] = v->Word;
+  if (!v->Word.empty()) j["word"] = Utf8(v->Word);
   return j;
 }
 
@@ -180,10 +178,10 @@ Json EntryJson(const std::optional<LogEntryText>& e) {
 
 } // namespace
 
-GameDiff CompareGames(const TGameStore& old, const TGameStore& now) {
+GameDiff CompareGames(const SaveImage& old, const SaveImage& now) {
   GameDiff diff;
-  diff.OldLength = old.LoadedSize;
-  diff.NewLength = now.LoadedSize;
+  diff.OldLength = old.Size();
+  diff.NewLength = now.Size();
   const std::vector<SaveField> oldFields = SaveFields(old), newFields = SaveFields(now);
   const FieldNames names(now, newFields);
   Covered oldCover(old), newCover(now);
@@ -193,7 +191,7 @@ GameDiff CompareGames(const TGameStore& old, const TGameStore& now) {
     const SaveField& f = n ? *n : *o;
     FieldChange change;
     change.Name = f.Name;
-    change.Display = n ? names.Display(*n) : f.Name;
+    change.Display = n ? Utf8(names.Display(*n)) : f.Name;
     if (o) change.Old = ValueOf(old, *o);
     if (n) change.New = ValueOf(now, *n);
     if (change.Old && change.New && SameValue(*change.Old, *change.New)) return;

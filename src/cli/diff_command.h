@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "field_values.h"
+#include "game/field_values.h"
+#include "game/save_fields.h"
 #include "store/game_store.h"
-#include "store/save_fields.h"
 
 // What differs between two saved games: the named fields whose values differ (the record
 // first, then the towns), the log entries added, removed or changed, and, apart, the differing
@@ -49,7 +49,7 @@ struct GameDiff {
   }
 };
 
-GameDiff CompareGames(const TGameStore& old, const TGameStore& now);
+GameDiff CompareGames(const SaveImage& old, const SaveImage& now);
 
 // One change a line, `name: old → new`, then the bytes apart.
 std::string DiffText(const GameDiff& diff, bool colour);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ascii_text.h"
 #include "diff_command.h"
 #include "game_file.h"
 #include "set_command.h"
@@ -16,14 +17,21 @@ void Complain(CommandOutput& output, const std::string& line) {
 }
 
 // Reads a game; false with the reason on standard error. A damaged save's cuts go there too.
-bool Read(Platform& p, const std::string& name, GameFile& game, CommandOutput& output) {
+bool Read(Platform& p, const std::string& name, const std::string& input, GameFile& game,
+          CommandOutput& output) {
   std::string reason;
-  if (!ReadGameFile(p, name, game, reason)) {
-    Complain(output, name + ": " + reason);
+  if (name == StandardInput ? !ReadGameBytes(p, input, game, reason)
+                            : !ReadGameFile(p, name, game, reason)) {
+    Complain(output, game.Name + ": " + reason);
     return false;
   }
-  for (const std::string& cut : game.Cuts) Complain(output, name + ": " + cut);
+  for (const std::string& cut : game.Cuts) Complain(output, game.Name + ": " + cut);
   return true;
+}
+
+// Text for the terminal, in its characters. (A JSON document is UTF-8 wherever it goes.)
+std::string Said(const CommandOutput& output, std::string text) {
+  return output.ascii ? AsciiText(text) : text;
 }
 
 std::string Json(const nlohmann::ordered_json& doc) {
@@ -33,37 +41,53 @@ std::string Json(const nlohmann::ordered_json& doc) {
 
 int Show(Platform& p, const SaveCommand& c, CommandOutput& output) {
   auto game = std::make_unique<GameFile>();
-  if (!Read(p, c.files[0], *game, output)) return Trouble;
-  output.out += c.json ? Json(ShowJson(*game)) : ShowText(*game, output.colour);
+  if (!Read(p, c.files[0], c.input, *game, output)) return Trouble;
+  output.out += c.json ? Json(ShowJson(*game)) : Said(output, ShowText(*game, output.colour));
   return game->Cuts.empty() ? Done : Trouble;
 }
 
 int Diff(Platform& p, const SaveCommand& c, CommandOutput& output) {
   auto old = std::make_unique<GameFile>(), now = std::make_unique<GameFile>();
-  if (!Read(p, c.files[0], *old, output) || !Read(p, c.files[1], *now, output)) return Trouble;
-  const GameDiff diff = CompareGames(old->Store, now->Store);
-  output.out +=
-      c.json ? Json(DiffJson(diff, c.files[0], c.files[1])) : DiffText(diff, output.colour);
+  if (!Read(p, c.files[0], c.input, *old, output) || !Read(p, c.files[1], c.input, *now, output))
+    return Trouble;
+  const GameDiff diff = CompareGames(old->Store.Image, now->Store.Image);
+  output.out += c.json ? Json(DiffJson(diff, c.files[0], c.files[1]))
+                       : Said(output, DiffText(diff, output.colour));
   if (!old->Cuts.empty() || !now->Cuts.empty()) return Trouble;
   return diff.Same() ? Done : Differ;
+}
+
+// What --set changed, or with --dry-run would change: text, or a JSON document that says
+// whether the file was written.
+std::string Changes(const CommandOutput& output, const SaveCommand& c, const GameDiff& diff) {
+  if (!c.json) return Said(output, DiffText(diff, output.colour));
+  nlohmann::ordered_json doc = DiffJson(diff, c.files[0], c.files[0]);
+  doc["written"] = !c.dryRun && !diff.Same();
+  return Json(doc);
 }
 
 int Set(Platform& p, const SaveCommand& c, CommandOutput& output) {
   auto game = std::make_unique<GameFile>();
   const std::string& name = c.files[0];
-  if (!Read(p, name, *game, output)) return Trouble;
+  if (!Read(p, name, c.input, *game, output)) return Trouble;
   if (!game->Cuts.empty()) {
     Complain(output, name + ": a damaged save is not changed");
     return Trouble;
   }
   auto before = std::make_unique<TGameStore>(game->Store);
-  std::string trouble;
-  if (!ApplyAssignments(*game, c.assignments, trouble)) {
-    Complain(output, name + ": not changed: " + trouble);
+  std::vector<std::string> troubles;
+  if (!ApplyAssignments(*game, c.assignments, troubles)) {
+    for (const std::string& trouble : troubles)
+      Complain(output, name + ": not changed: " + trouble);
     return Trouble;
   }
-  if (game->Store.Image == before->Image) return Done;
+  const GameDiff diff = CompareGames(before->Image, game->Store.Image);
+  if (c.dryRun || game->Store.Image == before->Image) {
+    output.out += Changes(output, c, diff);
+    return Done;
+  }
   // Over the file as it was read only: another program writing it meanwhile keeps its bytes.
+  std::string trouble;
   switch (game->Store.WriteGame(game->Store.ExpectingLoaded(), trouble)) {
   case TGameStore::WriteOutcome::Written: break;
   case TGameStore::WriteOutcome::Changed:
@@ -73,7 +97,7 @@ int Set(Platform& p, const SaveCommand& c, CommandOutput& output) {
     Complain(output, name + ": not saved" + (trouble.empty() ? "" : ": " + trouble));
     return Trouble;
   }
-  output.out += DiffText(CompareGames(*before, game->Store), output.colour);
+  output.out += Changes(output, c, diff);
   return Done;
 }
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <functional>
 
-#include "field_names.h"
-#include "field_values.h"
-#include "record/name_tables.h"
-#include "record/record_fields.h"
-#include "record/record_rules.h"
-#include "towns/town_edits.h"
+#include "game/field_names.h"
+#include "game/field_values.h"
+#include "game/name_tables.h"
+#include "game/record_fields.h"
+#include "game/record_rules.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -24,88 +24,46 @@ struct Assignment {
 };
 
 // One step of a field's edit rule: true when the value changed.
-using StepRule = std::function<bool(TGameStore&, Way)>;
+using StepRule = std::function<bool(SaveImage&, Way)>;
 
-// The counters that move by the screen's step: the largest step the rule takes while it does
-// not pass the target, as a player would click, which reaches what steps of one reach.
-bool Counter(TGameStore& s, Way way, int64_t distance,
-             const std::function<unsigned(TGameStore&, Way, int)>& rule) {
-  for (int step : {100, 10, 1})
-    if (distance >= step && rule(s, way, step) != Group::None) return true;
-  return false;
-}
-
+// The counters move by the screen's step: the largest step the rule takes while it does not
+// pass the target, as a player would click, which reaches what steps of one reach. Any other
+// field moves a click at a time.
 StepRule RuleOf(const SaveField& f, int64_t target, const std::function<int64_t()>& value) {
-  const int i = f.Index;
-  auto counter = [target, value](std::function<unsigned(TGameStore&, Way, int)> rule) {
-    return
-        [=](TGameStore& s, Way way) { return Counter(s, way, std::llabs(target - value()), rule); };
+  if (!f.Step) return nullptr;
+  if (!f.Counter)
+    return [&f](SaveImage& s, Way way) { return f.Step(s, f, way, 1) != Group::None; };
+  return [&f, target, value](SaveImage& s, Way way) {
+    const int64_t distance = std::llabs(target - value());
+    for (int step : {100, 10, 1})
+      if (distance >= step && f.Step(s, f, way, step) != Group::None) return true;
+    return false;
   };
-  auto record = [](std::function<unsigned(TGameStore&, Way)> rule) {
-    return [=](TGameStore& s, Way way) { return rule(s, way) != Group::None; };
-  };
-  auto town = [i](int field, FieldRange range) {
-    return [=](TGameStore& s, Way way) {
-      return StepTownField(s, i, field, range, way == Way::Lower);
-    };
-  };
-  switch (f.Role) {
-  case FieldRole::Level: return record(LevelRule);
-  case FieldRole::Title: return record([i](TGameStore& s, Way w) { return TitleRule(s, i, w); });
-  case FieldRole::Wounds: return record(WoundsRule);
-  case FieldRole::Skill: return record(SkillRule);
-  case FieldRole::Land: return record(LandRule);
-  case FieldRole::PersonalGold: return record(PersonalGoldRule);
-  case FieldRole::PartyGold: return record(PartyGoldRule);
-  case FieldRole::Men: return counter(MenRule);
-  case FieldRole::Cannon: return counter(CannonRule);
-  case FieldRole::Food:
-  case FieldRole::Goods:
-  case FieldRole::TradeGood: {
-    const int offset = f.Offset;
-    return counter(
-        [offset](TGameStore& s, Way w, int step) { return CargoRule(s, offset, w, step); });
-  }
-  case FieldRole::ShipType:
-    return record([i](TGameStore& s, Way w) { return ShipTypeRule(s, i, w); });
-  case FieldRole::ShipCondition:
-    return record([i](TGameStore& s, Way w) { return ConditionRule(s, i, w); });
-  case FieldRole::Owner: return town(TownField::Owner, Range::Owner);
-  case FieldRole::Forts: return town(TownField::Forts, Range::Forts);
-  case FieldRole::Troops: return town(TownField::Troops, Range::Troops);
-  case FieldRole::Citizens: return town(TownField::Citizens, Range::Citizens);
-  case FieldRole::Economy:
-    return [i](TGameStore& s, Way w) { return StepTownEconomy(s, i, w == Way::Lower); };
-  case FieldRole::TownGold:
-    return [i](TGameStore& s, Way w) { return StepTownGold(s, i, w == Way::Lower); };
-  default: return nullptr;
-  }
 }
 
-int64_t Current(const TGameStore& s, const SaveField& f) { return ValueOf(s, f).Number; }
+int64_t Current(const SaveImage& s, const SaveField& f) { return ValueOf(s, f).Number; }
 
 // Moves the field to `target` by its rule, one step at a time towards it; false when a step is
 // refused or would pass it.
-bool Reach(TGameStore& s, const SaveField& f, int64_t target) {
-  if (f.Role == FieldRole::Relation) {
+bool Reach(SaveImage& s, const SaveField& f, int64_t target) {
+  if (f.Motion == FieldMotion::Cycle) {
     // Peace, allied, at war: a click cycles, so three clicks at most.
     for (int clicks = 0; clicks <= 3; ++clicks) {
       if (Current(s, f) == target) return true;
-      RelationRule(s, f.Index, f.Other);
+      f.Step(s, f, Way::Raise, 1);
     }
     return false;
   }
-  if (f.Role == FieldRole::ShipType) {
+  if (f.Motion == FieldMotion::ShipSlot) {
     const int slot = f.Index;
     if (target < 0) {
       // Lowered to a Pinnace and then off the end of the list.
       for (int n = 0; n < MostSteps && slot <= s.Byte(Field::ShipCount); ++n)
-        if (ShipTypeRule(s, slot, Way::Lower) == Group::None) return false;
+        if (f.Step(s, f, Way::Lower, 1) == Group::None) return false;
       return slot > s.Byte(Field::ShipCount);
     }
     // A ship is added as a Pinnace in the first empty slot, then raised.
-    if (slot > s.Byte(Field::ShipCount) && ShipTypeRule(s, slot, Way::Raise) == Group::None)
-      return false;
+    if (slot > s.Byte(Field::ShipCount) && f.Step(s, f, Way::Raise, 1) == Group::None) return false;
   }
   const StepRule step = RuleOf(f, target, [&] { return Current(s, f); });
   if (!step) return false;
@@ -121,28 +79,28 @@ bool Reach(TGameStore& s, const SaveField& f, int64_t target) {
 }
 
 // Reach on a copy: the image is put back whatever happens.
-bool Reachable(TGameStore& s, const SaveField& f, int64_t target) {
-  const auto image = s.Image;
+bool Reachable(SaveImage& s, const SaveField& f, int64_t target) {
+  const auto image = s;
   const bool reached = Reach(s, f, target);
-  s.Image = image;
+  s = image;
   return reached;
 }
 
 // As far as the rule goes from here, lowering or raising.
-int64_t Furthest(TGameStore& s, const SaveField& f, Way way) {
-  const auto image = s.Image;
+int64_t Furthest(SaveImage& s, const SaveField& f, Way way) {
+  const auto image = s;
   const StepRule step =
       RuleOf(f, way == Way::Raise ? INT32_MAX : INT32_MIN, [&] { return Current(s, f); });
   for (int n = 0; step && n < MostSteps && step(s, way); ++n) {
   }
   const int64_t v = Current(s, f);
-  s.Image = image;
+  s = image;
   return v;
 }
 
 // What the field accepts from the game as it stands: its words that can be reached, or the
 // lowest and highest values the rules reach.
-std::string Accepts(TGameStore& s, const SaveField& f) {
+std::string Accepts(SaveImage& s, const SaveField& f) {
   const std::vector<FieldWord> words = WordsOf(s, f);
   if (!words.empty()) {
     std::vector<std::string> reachable;
@@ -162,12 +120,12 @@ std::string Accepts(TGameStore& s, const SaveField& f) {
   return text;
 }
 
-std::string Refusal(const Assignment& a, TGameStore& s) {
+std::string Refusal(const Assignment& a, SaveImage& s) {
   return "'" + a.Text + "' is refused: " + a.Field->Name + " accepts " + Accepts(s, *a.Field) +
          " here";
 }
 
-bool Parse(const TGameStore& s, const FieldNames& names, const std::string& text, Assignment& a,
+bool Parse(const SaveImage& s, const FieldNames& names, const std::string& text, Assignment& a,
            std::string& trouble) {
   a.Text = text;
   const size_t eq = text.find('=');
@@ -201,51 +159,67 @@ bool Parse(const TGameStore& s, const FieldNames& names, const std::string& text
 
 } // namespace
 
-bool ApplyAssignments(GameFile& game, const std::vector<std::string>& texts, std::string& trouble) {
-  TGameStore& s = game.Store;
+namespace {
+
+bool Apply(SaveImage& s, const std::vector<std::string>& texts,
+           std::vector<std::string>& troubles) {
   const std::vector<SaveField> fields = SaveFields(s);
   const FieldNames names(s, fields);
   std::vector<Assignment> assignments(texts.size());
+  // Each assignment's refusal, in the order given; empty for one that goes through.
+  std::vector<std::string> refused(texts.size());
+  std::vector<const Assignment*> pending;
   for (size_t i = 0; i < texts.size(); ++i) {
-    if (!Parse(s, names, texts[i], assignments[i], trouble)) return false;
-    for (size_t j = 0; j < i; ++j)
-      if (assignments[j].Field == assignments[i].Field) {
-        trouble = assignments[i].Field->Name + " is given twice";
-        return false;
-      }
+    if (!Parse(s, names, texts[i], assignments[i], refused[i])) continue;
+    for (size_t j = 0; j < i && refused[i].empty(); ++j)
+      if (assignments[j].Field == assignments[i].Field)
+        refused[i] = assignments[i].Field->Name + " is given twice";
+    if (refused[i].empty()) pending.push_back(&assignments[i]);
   }
-  const auto original = s.Image;
+  const std::vector<const Assignment*> taken = pending;
+  const SaveImage original = s;
   // Each assignment in turn, as often as another's change lets one more through: a larger
   // ship first makes room for the cargo, whatever the order given.
-  std::vector<const Assignment*> pending;
-  for (const Assignment& a : assignments) pending.push_back(&a);
   for (bool progress = true; progress && !pending.empty();) {
     progress = false;
     for (auto it = pending.begin(); it != pending.end();) {
-      const auto before = s.Image;
+      const SaveImage before = s;
       if (Reach(s, *(*it)->Field, (*it)->Target)) {
         it = pending.erase(it);
         progress = true;
       } else {
-        s.Image = before;
+        s = before;
         ++it;
       }
     }
   }
-  if (!pending.empty()) {
-    trouble = Refusal(*pending.front(), s);
-    s.Image = original;
-    return false;
-  }
-  // A later change may undo an earlier one (a ship added raises the men).
-  for (const Assignment& a : assignments) {
-    const FieldValue now = ValueOf(s, *a.Field);
-    if (now.Number != a.Target) {
-      trouble = "'" + a.Text + "' does not hold with the other changes: " + a.Field->Name +
-                " becomes " + ValueText(now);
-      s.Image = original;
-      return false;
+  // Each with what it accepts once the others have gone through.
+  for (const Assignment* a : pending) refused[a - assignments.data()] = Refusal(*a, s);
+  if (pending.empty()) {
+    // A later change may undo an earlier one (a ship added raises the men).
+    for (const Assignment* a : taken) {
+      const FieldValue now = ValueOf(s, *a->Field);
+      if (now.Number != a->Target)
+        refused[a - assignments.data()] = "'" + a->Text + "' does not hold with the other " +
+                                          "changes: " + a->Field->Name + " becomes " +
+                                          ValueText(now);
     }
   }
-  return true;
+  for (const std::string& r : refused)
+    if (!r.empty()) troubles.push_back(r);
+  if (troubles.empty()) return true;
+  s = original;
+  return false;
+}
+
+} // namespace
+
+// The game speaks code page 437, the command line UTF-8.
+bool ApplyAssignments(GameFile& game, const std::vector<std::string>& texts,
+                      std::vector<std::string>& troubles) {
+  std::vector<std::string> given;
+  for (const std::string& text : texts) given.push_back(Cp437(text));
+  const bool applied = Apply(game.Store.Image, given, troubles);
+  for (std::string& trouble : troubles) trouble = Utf8(trouble);
+  return applied;
 }

@@ -1,12 +1,15 @@
 #include "show_command.h"
 
-#include "field_values.h"
-#include "log/log_entries.h"
-#include "record/name_tables.h"
-#include "record/record_fields.h"
+#include <unordered_map>
+
+#include "game/field_values.h"
+#include "game/log_entries.h"
+#include "game/name_tables.h"
+#include "game/record_fields.h"
+#include "game/town_records.h"
+#include "screen_text.h"
+#include "show_colours.h"
 #include "text_out.h"
-#include "towns/town_list.h"
-#include "towns/town_records.h"
 
 namespace {
 
@@ -16,12 +19,6 @@ constexpr uint8_t Default = 0;
 constexpr int LabelWidth = 16;
 const char* const NationLabels[] = {"Spanish:", "English:", "French:", "Dutch:"};
 
-// The colour SetNationColor gives a nation; the terminal's own for the others.
-uint8_t NationColour(uint8_t nation) {
-  static constexpr uint8_t colours[] = {12, 15, 11, 14};
-  return nation < 4 ? colours[nation] : Default;
-}
-
 void Labelled(TextOut& out, std::string_view label, std::string_view value,
               uint8_t color = Default) {
   out.Plain("  ").Left(label, LabelWidth).Coloured(color, value).Line();
@@ -29,62 +26,85 @@ void Labelled(TextOut& out, std::string_view label, std::string_view value,
 
 void Box(TextOut& out, std::string_view heading) { out.Line().Heading(heading).Line(); }
 
-void RecordText(TextOut& out, const GameFile& game) {
-  const TGameStore& s = game.Store;
-  const uint8_t nation = s.Byte(Field::Nationality);
-  out.Plain("Captain:          ")
-      .Plain(ScreenText(ZeroEnded(s.Image.data(), Header::Captain, Header::CaptainLength)))
+// The fields of a game by name, shown as the screens show them.
+class ShownFields {
+public:
+  ShownFields(const SaveImage& s, const std::vector<SaveField>& fields) : s_(s) {
+    for (const SaveField& f : fields) byName_.emplace(f.Name, &f);
+  }
+  const SaveField* Field(const std::string& name) const {
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+  }
+  // In UTF-8; empty for a field the game lacks.
+  std::string operator()(const std::string& name) const {
+    const SaveField* f = Field(name);
+    return f ? Utf8(::Shown(s_, *f)) : std::string();
+  }
+  std::string Brief(const std::string& name) const {
+    const SaveField* f = Field(name);
+    return f ? Utf8(ShownBrief(s_, *f)) : std::string();
+  }
+  int64_t Number(const std::string& name) const {
+    const SaveField* f = Field(name);
+    return f ? FieldNumber(s_, *f) : 0;
+  }
+
+private:
+  const SaveImage& s_;
+  std::unordered_map<std::string_view, const SaveField*> byName_;
+};
+
+void RecordText(TextOut& out, const SaveImage& s, const ShownFields& shown) {
+  out.Plain("Captain:          ").Plain(shown("captain")).Line();
+  out.Plain("Description:      ").Plain(shown("description")).Line();
+  out.Plain("Nation:           ")
+      .Coloured(ShownNationColour(static_cast<uint8_t>(shown.Number("nation"))), shown("nation"))
       .Line();
-  out.Plain("Description:      ")
-      .Plain(ScreenText(ZeroEnded(s.Image.data(), Header::Description, Header::DescriptionLength)))
-      .Line();
-  out.Plain("Nation:           ").Coloured(NationColour(nation), NationName(nation)).Line();
-  out.Plain("Era:              ").Plain(NumberText(EraYear(s.Era())) + "s").Line();
-  out.Plain("Level:            ").Plain(LevelText(s.Byte(Field::Level))).Line();
+  out.Plain("Era:              ").Plain(shown("era")).Line();
+  out.Plain("Level:            ").Plain(shown("level")).Line();
 
   Box(out, "PARTY");
-  Labelled(out, "Men:", NumberText(SignedWord(s, Field::Men)));
-  Labelled(out, "Cannon:", NumberText(s.Byte(Field::Cannon)));
-  Labelled(out, "Gold:", NumberText(Triple(s, Field::PartyGold)));
-  Labelled(out, "Food:", NumberText(SignedWord(s, Field::Food)));
-  Labelled(out, "Goods:", NumberText(SignedWord(s, Field::Goods)));
-  Labelled(out, TradeGoodLabel(s.Era()), NumberText(SignedWord(s, Field::TradeGood)));
+  Labelled(out, "Men:", shown("men"));
+  Labelled(out, "Cannon:", shown("cannon"));
+  Labelled(out, "Gold:", shown("gold"));
+  Labelled(out, "Food:", shown("food"));
+  Labelled(out, "Goods:", shown("goods"));
+  Labelled(out, TradeGoodLabel(s.Era()), shown("trade_good"));
 
   Box(out, "PERSONAL");
-  Labelled(out, "Gold:", NumberText(Triple(s, Field::PersonalGold)));
-  Labelled(out, "Land:", NumberText(s.Byte(Field::Land) * 50));
-  Labelled(out, "Skill:", SkillText(s.Byte(Field::Skill)));
-  Labelled(out, "Wounds:", NumberText(s.Byte(Field::Wounds)));
+  Labelled(out, "Gold:", shown("personal_gold"));
+  Labelled(out, "Land:", shown("land"));
+  Labelled(out, "Skill:", shown("skill"));
+  Labelled(out, "Wounds:", shown("wounds"));
 
   Box(out, "TITLES");
-  for (int n = 0; n < 4; ++n) Labelled(out, NationLabels[n], TitleRank(s.Byte(Field::Titles + n)));
+  for (int n = 0; n < 4; ++n)
+    Labelled(out, NationLabels[n], shown("title." + std::string(NationKey(n))));
 
   Box(out, "SHIPS");
-  const int count = s.Byte(Field::ShipCount);
   for (int slot = 1; slot <= Field::Slots; ++slot) {
+    const std::string ship = "ship." + std::to_string(slot);
     out.Plain("  ").Left(NumberText(slot), 4);
-    if (slot > count) {
+    if (SlotUnused(s, *shown.Field(ship + ".type"))) {
       out.Plain("None").Line();
       continue;
     }
-    out.Left(ShipTypeText(ShipByte(s, slot), s.Era()), 14)
-        .Plain(ConditionText(ShipByte(s, slot)))
-        .Line();
+    out.Left(shown(ship + ".type"), 14).Plain(shown(ship + ".condition")).Line();
   }
 
   Box(out, "CARGO SPACE");
-  Labelled(out, "Total:", NumberText(s.Byte(Field::Capacity)) + "0");
+  Labelled(out, "Total:", shown("capacity"));
   Labelled(out, "In use:", NumberText(CargoInUse(s)));
   Labelled(out, "Empty:", NumberText(FreeCargo(s)));
 
   Box(out, "MISSION");
-  const uint8_t kind = s.Byte(Field::MissionKind);
-  if (kind == 0) {
-    out.Plain("  NONE").Line();
+  if (shown.Number("mission.kind") == 0) {
+    out.Plain("  ").Plain(shown("mission.kind")).Line();
   } else {
-    Labelled(out, "Object:", MissionText(kind));
-    Labelled(out, "Origin:", TownLabel(s, s.Byte(Field::MissionOrigin)));
-    Labelled(out, "Target:", TownLabel(s, s.Byte(Field::MissionTarget)));
+    Labelled(out, "Object:", shown("mission.kind"));
+    Labelled(out, "Origin:", shown("mission.origin"));
+    Labelled(out, "Target:", shown("mission.target"));
   }
 
   Box(out, "POLITICS");
@@ -94,19 +114,20 @@ void RecordText(TextOut& out, const GameFile& game) {
     // A nation's cell towards itself is blank, and nothing follows the last letter.
     const int last = a == 3 ? 2 : 3;
     for (int b = 0; b <= last; ++b) {
-      const uint8_t relation = Relation(s, a, b);
+      const std::string relation =
+          "relation." + std::string(NationKey(a)) + "." + std::string(NationKey(b));
       if (a == b)
         out.Plain(" ");
       else
-        out.Coloured(RelationColor(relation), std::string(1, RelationLetter(relation)));
+        out.Coloured(ShownRelationColour(static_cast<uint8_t>(shown.Number(relation))),
+                     shown(relation));
       if (b < last) out.Plain("    ");
     }
     out.Line();
   }
 }
 
-void TownsText(TextOut& out, const GameFile& game) {
-  const TGameStore& s = game.Store;
+void TownsText(TextOut& out, const SaveImage& s, const ShownFields& shown) {
   Box(out, "TOWNS");
   out.Plain("  ")
       .Right("#", 3)
@@ -122,29 +143,29 @@ void TownsText(TextOut& out, const GameFile& game) {
       .Line();
   const int towns = TownsInImage(s);
   for (int town = 0; town < towns; ++town) {
-    const TownRowTexts row = TownRow(s, town);
+    const std::string t = "town." + std::to_string(town) + ".";
     out.Plain("  ")
         .Right(NumberText(town), 3)
         .Plain("  ")
-        .Left(TownLabel(s, town), 17)
-        .Left(ScreenText(row.Owner), 9, NationColour(TownByte(s, town, TownField::Owner)))
-        .Right(row.Forts, 5)
-        .Right(row.Troops, 8)
-        .Right(row.Citizens, 10)
+        .Left(shown(t + "name"), 17)
+        .Left(shown(t + "owner"), 9,
+              ShownNationColour(static_cast<uint8_t>(shown.Number(t + "owner"))))
+        .Right(shown(t + "forts"), 5)
+        .Right(shown(t + "troops"), 8)
+        .Right(shown(t + "citizens"), 10)
         .Plain("  ")
-        .Left(row.Economy, 9)
-        .Right(row.Gold, 9)
+        .Left(shown.Brief(t + "economy"), 9)
+        .Right(shown(t + "gold"), 9)
         .Line();
   }
   out.Line();
-  const uint8_t marked = MarkedTown(s);
-  Labelled(out, "Treasure fleet:", ScreenText(TreasureFleetText(s)));
-  Labelled(out, "Silver train:", ScreenText(SilverTrainText(s)));
-  Labelled(out, "Marked town:", TownInImage(s, marked) ? TownLabel(s, marked) : NumberText(marked));
+  Labelled(out, "Treasure fleet:", shown("treasure_fleet"));
+  Labelled(out, "Silver train:", shown("silver_train"));
+  Labelled(out, "Marked town:", shown("marked_town"));
 }
 
 void LogText(TextOut& out, const GameFile& game) {
-  const TGameStore& s = game.Store;
+  const SaveImage& s = game.Store.Image;
   Box(out, "LOG");
   const int entries = LogEntriesInImage(s);
   if (entries == 0) out.Plain("  (no entries)").Line();
@@ -159,21 +180,18 @@ void LogText(TextOut& out, const GameFile& game) {
     if (sentence.empty())
       out.Coloured(7, LogDateText(e.Day));
     else
-      out.Left(LogDateText(e.Day), 8, 7).Coloured(LogSentenceColor(e.Event), sentence);
+      out.Left(LogDateText(e.Day), 8, 7).Coloured(ShownSentenceColour(e.Event), sentence);
     out.Line();
   }
 }
 
-Json FieldList(const TGameStore& store, const std::vector<SaveField>& fields, FieldGroup group,
+Json FieldList(const SaveImage& store, const std::vector<SaveField>& fields, FieldGroup group,
                int index = -1) {
   Json list = Json::array();
   for (const SaveField& f : fields) {
     if (f.Group != group) continue;
     if (group == FieldGroup::Towns || group == FieldGroup::Log) {
-      const bool perItem = f.Role != FieldRole::SilverTrain && f.Role != FieldRole::TreasureFleet &&
-                           f.Role != FieldRole::MarkedTown && f.Role != FieldRole::TownCount &&
-                           f.Role != FieldRole::LogCount;
-      if (perItem != (index >= 0) || (perItem && f.Index != index)) continue;
+      if (f.OfItem != (index >= 0) || (f.OfItem && f.Index != index)) continue;
     }
     list.push_back(FieldJson(store, f));
   }
@@ -182,38 +200,41 @@ Json FieldList(const TGameStore& store, const std::vector<SaveField>& fields, Fi
 
 } // namespace
 
-Json FieldJson(const TGameStore& store, const SaveField& field) {
+Json FieldJson(const SaveImage& store, const SaveField& field) {
   const FieldValue v = ValueOf(store, field);
   Json j;
   j["name"] = field.Name;
   j["offset"] = field.Offset;
   if (v.IsText)
-    j["value"] = v.Text;
+    j["value"] = Utf8(v.Text);
   else if (v.Unused)
     j["value"] = nullptr;
   else
     j["value"] = v.Number;
-  if (!v.Word.empty()) j["word"] = v.Word;
+  if (!v.Word.empty()) j["word"] = Utf8(v.Word);
   j["editable"] = field.Edit == FieldEdit::Direct;
   return j;
 }
 
 std::string ShowText(const GameFile& game, bool colour) {
   TextOut out(colour);
-  out.Heading(game.Name).Plain(", " + NumberText(game.Store.LoadedSize) + " bytes").Line().Line();
-  RecordText(out, game);
-  TownsText(out, game);
+  out.Heading(game.Name).Plain(", " + NumberText(game.Store.Image.Size()) + " bytes").Line().Line();
+  const SaveImage& s = game.Store.Image;
+  const std::vector<SaveField> fields = SaveFields(s);
+  const ShownFields shown(s, fields);
+  RecordText(out, s, shown);
+  TownsText(out, s, shown);
   LogText(out, game);
   return out.Text();
 }
 
 Json ShowJson(const GameFile& game) {
-  const TGameStore& s = game.Store;
+  const SaveImage& s = game.Store.Image;
   const std::vector<SaveField> fields = SaveFields(s);
   Json doc;
   doc["format"] = JsonFormat;
   doc["file"] = game.Name;
-  doc["length"] = s.LoadedSize;
+  doc["length"] = s.Size();
   doc["header"] = FieldList(s, fields, FieldGroup::Header);
   doc["record"] = FieldList(s, fields, FieldGroup::Record);
   doc["cargo"] = {
@@ -222,7 +243,7 @@ Json ShowJson(const GameFile& game) {
   Json towns = Json::array();
   for (int town = 0; town < TownsInImage(s); ++town)
     towns.push_back({{"town", town},
-                     {"name", TownLabel(s, town)},
+                     {"name", TownLabelUtf8(s, town)},
                      {"fields", FieldList(s, fields, FieldGroup::Towns, town)}});
   doc["towns"] = std::move(towns);
   doc["log_table"] = FieldList(s, fields, FieldGroup::Log);

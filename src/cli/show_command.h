@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/save_fields.h"
 #include "game_file.h"
-#include "store/save_fields.h"
 
 // The version of the JSON documents of --show and --diff (docs/json.md).
 constexpr int JsonFormat = 1;
@@ -19,4 +19,4 @@ std::string ShowText(const GameFile& game, bool colour);
 nlohmann::ordered_json ShowJson(const GameFile& game);
 
 // One field as the JSON documents write it.
-nlohmann::ordered_json FieldJson(const TGameStore& store, const SaveField& field);
+nlohmann::ordered_json FieldJson(const SaveImage& store, const SaveField& field);

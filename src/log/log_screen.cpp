@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "log_entries.h"
-#include "record/name_tables.h"
+#include "game/log_entries.h"
+#include "game/name_tables.h"
+#include "widgets/game_colours.h"
 #include "widgets/waits.h"
 
 namespace {
@@ -41,7 +42,7 @@ int32_t ClampLogFirst(int32_t first, int count) {
 }
 
 void DrawLogPage(Platform& p, const TGameStore& store, int32_t& first) {
-  const int count = ShownLogCount(store);
+  const int count = ShownLogCount(store.Image);
   first = ClampLogFirst(first, count);
   const int32_t last = count < PageSize ? count : first + PageSize - 1;
 
@@ -56,16 +57,16 @@ void DrawLogPage(Platform& p, const TGameStore& store, int32_t& first) {
     const uint8_t era = store.Era();
     p.SetColor(White);
     p.OutTextXY(31, 440,
-                NumberText(LogYear(era, ReadLogEntry(store, first).Day)) + " - " +
-                    NumberText(LogYear(era, ReadLogEntry(store, last).Day)));
+                NumberText(LogYear(era, ReadLogEntry(store.Image, first).Day)) + " - " +
+                    NumberText(LogYear(era, ReadLogEntry(store.Image, last).Day)));
   }
   for (int32_t i = first; i <= last; ++i) {
     const int k = static_cast<int>(i - first);
     const int x = k < ColumnSize ? 8 : 328, y = 16 * (k % ColumnSize) + 12;
-    const LogEntry entry = ReadLogEntry(store, i);
+    const LogEntry entry = ReadLogEntry(store.Image, i);
     p.SetColor(Grey);
     p.OutTextXY(x, y, LogDateText(entry.Day));
-    const std::string sentence = LogSentence(store, entry.Event, entry.Param);
+    const std::string sentence = LogSentence(store.Image, entry.Event, entry.Param);
     if (!sentence.empty()) {
       p.SetColor(LogSentenceColor(entry.Event));
       p.OutTextXY(x + 64, y, sentence);
@@ -115,6 +116,7 @@ void LogScreen(Platform& p, TGameStore& store, ScreenInput& input, const LogButt
                                              {buttons.PgDn, LogAction::PageDown},
                                              {buttons.Exit, LogAction::Leave}};
   TEvent& event = input.MouseEvent;
+  StartPasses(p);
   for (bool leaving = false; !leaving;) {
     const int wheel = AwaitPass(p);
     LogAction action = LogAction::None;
@@ -127,14 +129,14 @@ void LogScreen(Platform& p, TGameStore& store, ScreenInput& input, const LogButt
       if (const LogAction byKey = KeyAction(input.ExtendedKey, key); byKey != LogAction::None)
         action = byKey;
     // The wheel pages as PgUp and PgDn do, without their buttons' animation.
-    if (const int32_t wheeled = WheelLogFirst(first, wheel, ShownLogCount(store));
+    if (const int32_t wheeled = WheelLogFirst(first, wheel, ShownLogCount(store.Image));
         wheeled != first) {
       first = wheeled;
       DrawLogPage(p, store, first);
     }
     if (action == LogAction::None) continue;
     p.HideMouse();
-    const LogPaging paging = PageLog(action, first, ShownLogCount(store));
+    const LogPaging paging = PageLog(action, first, ShownLogCount(store.Image));
     if (paging.Runs) {
       for (const ButtonAction<LogAction>& b : pressed)
         if (b.Chosen == action) b.Button.Press();

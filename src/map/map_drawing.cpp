@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "record/name_tables.h"
-#include "record/record_fields.h"
-#include "towns/town_records.h"
+#include "game/name_tables.h"
+#include "game/record_fields.h"
+#include "game/town_records.h"
+#include "widgets/game_colours.h"
 
 namespace {
 
@@ -52,14 +53,14 @@ template <size_t N> void Polygon(Platform& p, const Point (&points)[N], Point se
 }
 
 void DrawTown(Platform& p, const TGameStore& store, int town) {
-  SetNationColor(p, TownByte(store, town, TownField::Owner));
+  SetNationColor(p, TownByte(store.Image, town, TownField::Owner));
   const int x = MapX(store, town), y = MapY(store, town);
   for (int column = x - 1; column <= x + 1; ++column) p.Line(column, y - 1, column, y + 1);
-  if (MarkedTown(store) == town) {
+  if (MarkedTown(store.Image) == town) {
     p.Line(x - 3, y, x + 3, y);
     p.Line(x, y - 3, x, y + 3);
   }
-  if (SilverTrainTown(store) == town || TreasureFleetTown(store) == town) {
+  if (SilverTrainTown(store.Image) == town || TreasureFleetTown(store.Image) == town) {
     p.PutPixel(x, y - 2, Dots);
     p.PutPixel(x, y + 2, Dots);
     p.PutPixel(x - 2, y, Dots);
@@ -82,15 +83,15 @@ void DrawCoast(Platform& p) {
 }
 
 bool MapTown(const TGameStore& store, int town) {
-  return town >= 0 && town <= store.TownCount - 2 && TownInImage(store, town);
+  return town >= 0 && town <= store.Image.TownCount() - 2 && TownInImage(store.Image, town);
 }
 
 int MapX(const TGameStore& store, int town) {
-  return static_cast<int16_t>(TownWord(store, town, TownField::MapX));
+  return static_cast<int16_t>(TownWord(store.Image, town, TownField::MapX));
 }
 
 int MapY(const TGameStore& store, int town) {
-  return static_cast<int16_t>(TownWord(store, town, TownField::MapY));
+  return static_cast<int16_t>(TownWord(store.Image, town, TownField::MapY));
 }
 
 void DrawMap(Platform& p, const TGameStore& store) {
@@ -104,7 +105,7 @@ void DrawMap(Platform& p, const TGameStore& store) {
   p.SetColor(Rule);
   p.Line(0, 400, 639, 400);
 
-  const std::string men = NumberText(SignedWord(store, Field::Men)).substr(0, 5);
+  const std::string men = NumberText(SignedWord(store.Image, Field::Men)).substr(0, 5);
   p.OutTextXY(528 - 8 * static_cast<int>(men.size()), 45, men + " men");
 
   p.SetColor(Dots);

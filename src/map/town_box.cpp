@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/name_tables.h"
+#include "game/town_records.h"
 #include "map_drawing.h"
-#include "record/name_tables.h"
-#include "towns/town_records.h"
+#include "widgets/game_colours.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int TownAt(const TGameStore& store, int x, int y) {
 void ShowTownBox(Platform& p, const TGameStore& store, int x, int y) {
   const int town = TownAt(store, x, y);
   if (town == NoTown) return;
-  auto byte = [&](int field) { return TownByte(store, town, field); };
+  auto byte = [&](int field) { return TownByte(store.Image, town, field); };
 
   p.SetColor(BoxText);
   p.HideMouse();
@@ -40,8 +41,9 @@ void ShowTownBox(Platform& p, const TGameStore& store, int x, int y) {
   p.OutTextXY(168, 455, Cut(NumberText(byte(TownField::Troops))) + "0 Soldiers");
   p.OutTextXY(312, 425, EconomyLongText(EconomyLevel(byte(TownField::Economy))));
   p.OutTextXY(312, 455, Cut(NumberText(byte(TownField::Citizens))) + "00 Citizens");
-  p.OutTextXY(456, 425, Cut(NumberText(TownGold(store, town))) + ",000 Gold");
-  const bool silver = SilverTrainTown(store) == town, fleet = TreasureFleetTown(store) == town;
+  p.OutTextXY(456, 425, Cut(NumberText(TownGold(store.Image, town))) + ",000 Gold");
+  const bool silver = SilverTrainTown(store.Image) == town,
+             fleet = TreasureFleetTown(store.Image) == town;
   if (silver) p.OutTextXY(456, 455, "Silver Train");
   if (fleet) p.OutTextXY(456, 455, "Treasure Flt");
   if (!silver && !fleet) {

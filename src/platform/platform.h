@@ -3,10 +3,10 @@
 #include "clock.h"
 #include "console.h"
 #include "core.h"
+#include "events.h"
 #include "files/dos_files.h"
-#include "graphics/graph.h"
-#include "input/events.h"
-#include "input/keyboard.h"
+#include "graph.h"
+#include "keyboard.h"
 
 // The whole layer the program sees: graphics, mouse events, keyboard, clock, text console and
 // files, with the operation names of the platform the program was written for.

@@ -57,6 +57,9 @@ int PosixTerminal::ReadKey() {
 bool PosixTerminal::IsInteractive() { return isatty(STDOUT_FILENO) == 1; }
 
 void PosixTerminal::ErrorLine(std::string_view line) {
+  // Every line names the program, as tools' lines do, whoever wrote it.
+  constexpr std::string_view name = "quartermaster: ";
+  if (line.substr(0, name.size()) != name) std::fwrite(name.data(), 1, name.size(), stderr);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);

@@ -11,6 +11,6 @@ void Write(std::string_view bytes);
 int ReadKey();
 // True when standard output is a terminal.
 bool IsInteractive();
-// One line on standard error.
+// One line on standard error, after "quartermaster: " unless it starts so.
 void ErrorLine(std::string_view line);
 } // namespace PosixTerminal

@@ -1,9 +1,10 @@
 #include "alter_screen.h"
 
-#include "name_tables.h"
+#include "game/name_tables.h"
+#include "game/record_fields.h"
+#include "game/record_rules.h"
 #include "record_drawing.h"
-#include "record_fields.h"
-#include "record_rules.h"
+#include "widgets/text_place.h"
 #include "widgets/waits.h"
 
 namespace {
@@ -100,41 +101,61 @@ void DrawAlterScreen(Platform& p, TGameStore& s, const AlterButtons& buttons, in
   p.ShowMouse();
 }
 
-void ClickRecord(Platform& p, TGameStore& s, int col, int row, int step, uint8_t buttons) {
-  p.HideMouse();
-  s.Modified = true;
+namespace {
+
+// The field that a press on cell (`col`, `row`) edits, and which way; empty for none.
+std::string ClickedField(int col, int row, uint8_t buttons, Way& way) {
+  static constexpr const char* nations[] = {"spain", "england", "france", "holland"};
   const bool left = col == 12, right = col == 23;
-  const Way way = left ? Way::Lower : Way::Raise;
-  unsigned changed = Group::None;
+  way = left ? Way::Lower : Way::Raise;
   if (row == 8 && col >= 7 && col <= 18) {
-    changed = LevelRule(s, buttons == mbLeftButton ? Way::Lower : Way::Raise);
-  } else if (left || right) {
+    way = buttons == mbLeftButton ? Way::Lower : Way::Raise;
+    return "level";
+  }
+  if (left || right) {
     switch (row) {
-    case 17: changed = MenRule(s, way, step); break;
-    case 19: changed = CannonRule(s, way, step); break;
-    case 21: changed = PartyGoldRule(s, way); break;
-    case 23: changed = CargoRule(s, Field::Food, way, step); break;
-    case 25: changed = CargoRule(s, Field::Goods, way, step); break;
-    case 27: changed = CargoRule(s, Field::TradeGood, way, step); break;
-    case 36: changed = PersonalGoldRule(s, way); break;
-    case 38: changed = LandRule(s, way); break;
-    case 40: changed = SkillRule(s, way); break;
-    case 42: changed = WoundsRule(s, way); break;
+    case 17: return "men";
+    case 19: return "cannon";
+    case 21: return "gold";
+    case 23: return "food";
+    case 25: return "goods";
+    case 27: return "trade_good";
+    case 36: return "personal_gold";
+    case 38: return "land";
+    case 40: return "skill";
+    case 42: return "wounds";
     case 51:
     case 53:
     case 55:
-    case 57: changed = TitleRule(s, (row - 51) / 2, way); break;
+    case 57: return std::string("title.") + nations[(row - 51) / 2];
+    default: return "";
     }
-  } else if (row >= 5 && row <= 26 && (row - 2) % 3 == 0) {
-    const int slot = (row - 2) / 3;
-    if (col == 36 || col == 53)
-      changed = ShipTypeRule(s, slot, col == 36 ? Way::Lower : Way::Raise);
-    if (col == 59 || col == 76)
-      changed = ConditionRule(s, slot, col == 59 ? Way::Lower : Way::Raise);
-  } else if (row >= 51 && row <= 57 && row % 2 == 1 && col >= 39 && col <= 51 &&
-             (col - 39) % 4 == 0) {
+  }
+  if (row >= 5 && row <= 26 && (row - 2) % 3 == 0) {
+    const std::string ship = "ship." + std::to_string((row - 2) / 3);
+    way = col == 36 || col == 59 ? Way::Lower : Way::Raise;
+    if (col == 36 || col == 53) return ship + ".type";
+    if (col == 59 || col == 76) return ship + ".condition";
+    return "";
+  }
+  if (row >= 51 && row <= 57 && row % 2 == 1 && col >= 39 && col <= 51 && (col - 39) % 4 == 0) {
     const int a = (row - 51) / 2, b = (col - 39) / 4;
-    if (a != b) changed = RelationRule(s, a, b);
+    if (a != b) return std::string("relation.") + nations[a] + "." + nations[b];
+  }
+  return "";
+}
+
+} // namespace
+
+void ClickRecord(Platform& p, TGameStore& s, int col, int row, int step, uint8_t buttons) {
+  p.HideMouse();
+  s.Modified = true;
+  Way way = Way::Raise;
+  unsigned changed = Group::None;
+  const std::string name = ClickedField(col, row, buttons, way);
+  if (!name.empty()) {
+    const std::vector<SaveField> fields = GroupFields(s.Image, FieldGroup::Record);
+    if (const SaveField* f = FindField(fields, name)) changed = f->Step(s.Image, *f, way, step);
   }
   DrawGroups(p, s, changed);
   p.ShowMouse();
@@ -150,6 +171,11 @@ void AlterScreen(Platform& p, TGameStore& s, ScreenInput& input, const AlterButt
   bool quit = false;
   int step = 1;
   DrawAlterScreen(p, s, buttons, step);
+  // EXIT is no action of a pass: a press on it leaves whatever else the pass chose.
+  const ButtonAction<Action> pressed[] = {{buttons.Step1, Step1},
+                                          {buttons.Step10, Step10},
+                                          {buttons.Step100, Step100},
+                                          {buttons.Reset, Reset}};
   TEvent& event = input.MouseEvent;
   while (!quit) {
     AwaitPass(p);
@@ -158,17 +184,12 @@ void AlterScreen(Platform& p, TGameStore& s, ScreenInput& input, const AlterButt
     if (event.What == evMouseDown) {
       const int x = 8 * event.Where.X + 4, y = 8 * event.Where.Y + 4;
       ClickRecord(p, s, event.Where.X, event.Where.Y, step, event.Buttons);
-      if (buttons.Step1.Contains(x, y)) action = Step1;
-      if (buttons.Step10.Contains(x, y)) action = Step10;
-      if (buttons.Step100.Contains(x, y)) action = Step100;
-      if (buttons.Reset.Contains(x, y)) action = Reset;
+      action = PressedAction(pressed, x, y, action);
       if (buttons.Exit.Contains(x, y)) quit = true;
     }
-    if (p.KeyPressed()) {
-      const uint8_t key = p.ReadKey();
-      input.ExtendedKey = key == 0;
-      if (key == 0) {
-        if (p.ReadKey() == Scan::F10) quit = true;
+    if (uint8_t key; ReadPassKey(p, input, key)) {
+      if (input.ExtendedKey) {
+        if (key == Scan::F10) quit = true;
       } else {
         switch (UpCase(key)) {
         case '1':

@@ -1,8 +1,10 @@
 #include "record_drawing.h"
 
-#include "name_tables.h"
-#include "record_fields.h"
-#include "record_rules.h"
+#include "game/name_tables.h"
+#include "game/record_fields.h"
+#include "game/record_rules.h"
+#include "widgets/game_colours.h"
+#include "widgets/text_place.h"
 
 namespace {
 
@@ -28,18 +30,18 @@ void DrawLevel(Platform& p, const TGameStore& s) {
 void DrawParty(Platform& p, const TGameStore& s) {
   Clear(p, 116, 136, 172, 224);
   p.SetColor(Value);
-  Centre(p, 144, 140, NumberText(SignedWord(s, Field::Men)));
+  Centre(p, 144, 140, NumberText(SignedWord(s.Image, Field::Men)));
   Centre(p, 144, 156, NumberText(s.Byte(Field::Cannon)));
-  Centre(p, 144, 172, NumberText(Triple(s, Field::PartyGold)));
-  Centre(p, 144, 188, NumberText(SignedWord(s, Field::Food)));
-  Centre(p, 144, 204, NumberText(SignedWord(s, Field::Goods)));
-  Centre(p, 144, 220, NumberText(SignedWord(s, Field::TradeGood)));
+  Centre(p, 144, 172, NumberText(Triple(s.Image, Field::PartyGold)));
+  Centre(p, 144, 188, NumberText(SignedWord(s.Image, Field::Food)));
+  Centre(p, 144, 204, NumberText(SignedWord(s.Image, Field::Goods)));
+  Centre(p, 144, 220, NumberText(SignedWord(s.Image, Field::TradeGood)));
 }
 
 void DrawPersonal(Platform& p, const TGameStore& s) {
   Clear(p, 116, 288, 172, 344);
   p.SetColor(Value);
-  Centre(p, 144, 292, NumberText(Triple(s, Field::PersonalGold)));
+  Centre(p, 144, 292, NumberText(Triple(s.Image, Field::PersonalGold)));
   Centre(p, 144, 308, NumberText(s.Byte(Field::Land) * 50));
   Centre(p, 144, 324, SkillText(s.Byte(Field::Skill)));
   Centre(p, 144, 340, NumberText(s.Byte(Field::Wounds)));
@@ -62,16 +64,16 @@ void DrawShips(Platform& p, const TGameStore& s) {
       Centre(p, 360, y, "None");
       continue;
     }
-    Centre(p, 360, y, ShipTypeText(ShipByte(s, slot), s.Era()));
-    Centre(p, 544, y, ConditionText(ShipByte(s, slot)));
+    Centre(p, 360, y, ShipTypeText(ShipByte(s.Image, slot), s.Era()));
+    Centre(p, 544, y, ConditionText(ShipByte(s.Image, slot)));
   }
 }
 
 void DrawCargo(Platform& p, const TGameStore& s) {
   Clear(p, 328, 280, 359, 320);
   p.SetColor(Value);
-  const std::string lines[] = {NumberText(s.Byte(Field::Capacity)) + "0", NumberText(CargoInUse(s)),
-                               NumberText(FreeCargo(s))};
+  const std::string lines[] = {NumberText(s.Byte(Field::Capacity)) + "0",
+                               NumberText(CargoInUse(s.Image)), NumberText(FreeCargo(s.Image))};
   for (int i = 0; i < 3; ++i) p.OutTextXY(RightAligned(360, lines[i]), 284 + 16 * i, lines[i]);
 }
 
@@ -80,7 +82,7 @@ void DrawPolitics(Platform& p, const TGameStore& s) {
   for (int a = 0; a < 4; ++a)
     for (int b = 0; b < 4; ++b) {
       if (a == b) continue;
-      uint8_t relation = Relation(s, a, b);
+      uint8_t relation = Relation(s.Image, a, b);
       p.SetColor(RelationColor(relation));
       p.OutTextXY(312 + 32 * b, 412 + 16 * a, std::string(1, RelationLetter(relation)));
     }

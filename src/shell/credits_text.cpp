@@ -20,8 +20,8 @@ void TCreditsText::Init(Platform& platform, uint8_t n1, uint8_t n2, uint8_t n3) 
                             &Line8, &Line9, &Line10})
     line->clear();
   Build(Line1, "the editor's team", 17);
-  Build(Line2, "using the issue tracker where", 29);
-  Build(Line3, "its source code is hosted", 25);
+  Build(Line2, "with quartermaster --version,", 29);
+  Build(Line3, "the steps and your saves,", 25);
   Build(Line4, "Free software.", 14);
   Build(Line5, "Version ", 12);
   Build(Line5, std::string(1, Digit(n3)), 12);

@@ -1,9 +1,9 @@
 #include "program.h"
 
+#include "fame/fame_screen.h"
 #include "log/log_screen.h"
 #include "map/map_screen.h"
 #include "record/alter_screen.h"
-#include "store/fame_screen.h"
 #include "towns/towns_screen.h"
 #include "widgets/waits.h"
 
@@ -45,30 +45,23 @@ void TProgram::MainLoop() {
   bool leaving = false;
   int slot = 0;
   DrawMainScreen();
-  struct Target {
-    TButton* button;
-    int command;
-  };
-  const Target targets[] = {
-      {&PathButton, PathCommand},   {&LoadButton, LoadCommand},   {&SaveButton, SaveCommand},
-      {&AlterButton, AlterCommand}, {&TownsButton, TownsCommand}, {&MapButton, MapCommand},
-      {&LogButton, LogCommand},     {&FameButton, FameCommand},   {&ExitButton, ExitCommand}};
+  const ButtonAction<int> pressed[] = {
+      {PathButton, PathCommand},   {LoadButton, LoadCommand},   {SaveButton, SaveCommand},
+      {AlterButton, AlterCommand}, {TownsButton, TownsCommand}, {MapButton, MapCommand},
+      {LogButton, LogCommand},     {FameButton, FameCommand},   {ExitButton, ExitCommand}};
+  TEvent& event = Input.MouseEvent;
   while (!leaving) {
     AwaitPass(P);
     int command = None;
-    TEvent& event = Input.MouseEvent;
     P.GetMouseEvent(event);
     if (event.What == evMouseDown) {
-      int x = event.Where.X * 8 + 4, y = event.Where.Y * 8 + 4;
-      Store.ClickSlot(x, y);
-      for (const Target& t : targets)
-        if (t.button->Contains(x, y)) command = t.command;
+      const int x = event.Where.X * 8 + 4, y = event.Where.Y * 8 + 4;
+      ClickSlot(x, y);
+      command = PressedAction(pressed, x, y, command);
     }
-    if (P.KeyPressed()) {
-      uint8_t key = P.ReadKey();
-      Input.ExtendedKey = key == 0;
-      if (key == 0) {
-        if (P.ReadKey() == Scan::F10) command = ExitCommand;
+    if (uint8_t key; ReadPassKey(P, Input, key)) {
+      if (Input.ExtendedKey) {
+        if (key == Scan::F10) command = ExitCommand;
       } else if (int byKey = CommandOfKey(key); byKey != None) {
         command = byKey;
         if (byKey == SlotCommand) slot = key - '0';
@@ -90,7 +83,7 @@ void TProgram::ReturnFromScreen(bool pointerHidden) {
   P.ClearViewPort();
   P.SetBkColor(0);
   DrawMainScreen();
-  Store.ShowCaptain(32, 228);
+  ShowCaptain(32, 228);
   P.ShowMouse();
 }
 
@@ -100,30 +93,30 @@ void TProgram::RunCommand(int command, int slot, bool& leaving) {
     PathButton.Press();
     P.HideMouse();
     PathPanel.ClearFace(8, 7);
-    if (Store.AskPath()) {
+    if (AskPath()) {
       PathPanel.ClearFace(8, 7); // the real directory, not the typed text
-      Store.ShowPath(136, 29);
+      ShowPath(136, 29);
       CaptainPanel.ClearFace(8, 7);
-      if (Store.IsLoaded()) Store.ShowCaptain(32, 228);
+      if (Store.IsLoaded()) ShowCaptain(32, 228);
       SlotPanel.ClearFace(16, 15);
-      Store.ScanSlots(true);
+      ListSlots(true);
     } else {
       PathPanel.ClearFace(8, 7);
-      Store.ShowPath(136, 29);
+      ShowPath(136, 29);
     }
     P.ShowMouse();
     break;
   case LoadCommand:
     if (Store.SelectedSlot() < 0) break;
     LoadButton.Press();
-    Store.LoadSequence();
+    LoadSequence();
     break;
   case SaveCommand:
     if (!Store.IsLoaded()) break;
     SaveButton.Press();
-    Store.SaveGame();
+    SaveGame();
     SlotPanel.ClearFace(24, 15);
-    Store.ScanSlots(true);
+    ListSlots(true);
     break;
   case AlterCommand:
     if (!Store.IsLoaded()) break;
@@ -178,14 +171,14 @@ void TProgram::RunCommand(int command, int slot, bool& leaving) {
     ReturnFromScreen(true);
     break;
   case SlotCommand:
-    Store.ClickSlot(40, 300 + 16 * slot);
-    if (Store.SlotUsed(slot)) Store.LoadSequence();
+    ClickSlot(40, 300 + 16 * slot);
+    if (Store.SlotUsed(slot)) LoadSequence();
     break;
   case ExitCommand:
     ExitButton.Press();
     leaving = true;
     // A save that fails keeps the program running, so the changes are not lost.
-    if (Store.IsModified() && Store.AskSaveChanges()) leaving = Store.SaveGame();
+    if (Store.IsModified() && AskSaveChanges()) leaving = SaveGame();
     break;
   }
 }

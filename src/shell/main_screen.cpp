@@ -8,8 +8,8 @@ void TProgram::DrawMainScreen() {
   for (TButton* b : {&PathButton, &AlterButton, &TownsButton, &MapButton, &LogButton, &FameButton,
                      &LoadButton, &SaveButton, &ExitButton})
     b->Draw();
-  Store.ShowPath(136, 29);
-  Store.ScanSlots(true);
+  ShowPath(136, 29);
+  ListSlots(true);
   DrawTitleBox();
   P.ShowMouse();
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "credits_text.h"
+#include "game/editable_offsets.h"
 #include "platform/platform.h"
-#include "store/editable_offsets.h"
 #include "store/game_store.h"
 #include "widgets/button.h"
 #include "widgets/panel.h"
@@ -44,6 +44,24 @@ public:
   void DrawTitleBox();
   void CreditsScreen();
 
+  // The store's game directory, its slots and its loaded game on the main screen, and the
+  // dialogs of loading and saving.
+  void ShowPath(int x, int y);
+  void ShowCaptain(int x, int y);
+  // Scans the slots again and lists them.
+  void ListSlots(bool resetSelection);
+  // Selects the used slot whose line holds the press point; a double click loads it.
+  void ClickSlot(int x, int y);
+  bool AskPath();
+  bool AskSaveChanges();
+  // A YES/NO question in the dialog of the save question, one or two lines.
+  bool AskQuestion(std::string_view first, std::string_view second = {});
+  void LoadSequence();
+  // Writes the loaded game; false when nothing was written: the file could not be replaced
+  // (the failure shown), or it changed on disk since it was loaded and the user chose not to
+  // write over it. The game then stays modified.
+  bool SaveGame();
+
   Platform& P;
   TGameStore Store;
   TCreditsText Credits;
@@ -69,6 +87,10 @@ private:
   // The 27 widgets in the order of their creation.
   std::array<TButton*, 27> AllWidgets();
   void FailureScreen(int result);
+  void DrawSlotLine(int n);
+  // A heading and a reason where "Please wait" appears; until a key or a press, or for `ms`
+  // milliseconds when that is not 0.
+  void ShowNotice(std::string_view heading, std::string_view reason, int32_t ms);
   void CreateWidgets();
   void RunCommand(int command, int slot, bool& leaving);
   void ReturnFromScreen(bool pointerHidden);

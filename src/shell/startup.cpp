@@ -1,6 +1,6 @@
 #include "program.h"
 
-#include "widgets/pascal_string.h"
+#include "platform/pascal_string.h"
 #include "widgets/waits.h"
 
 namespace {
@@ -36,6 +36,8 @@ void TProgram::FailureScreen(int result) {
   P.ReadKey();
   P.TextColor(7);
   P.Write(line + "\r\n");
+  // The window never opened: a failure, whoever read the screen.
+  P.Halt(1);
 }
 
 void TProgram::CreateWidgets() {
@@ -106,15 +108,7 @@ bool TProgram::StartUp() {
   CreateWidgets();
   AssignMax(TitleText, "QUARTERMASTER EDITOR", 20);
   AssignMax(DateText, "22 Dec 2026", 15);
-  StoreWidgets widgets{.CaptainPanel = &CaptainPanel,
-                       .SlotPanel = &SlotPanel,
-                       .WaitPanel = &WaitPanel,
-                       .TitlePanel = &TitlePanel,
-                       .DialogPanel = &DialogPanel,
-                       .YesButton = &YesButton,
-                       .NoButton = &NoButton,
-                       .DrawTitleBox = [this] { DrawTitleBox(); }};
-  Store.Init(P, Input, std::move(widgets));
+  Store.Init(P);
   P.watcher = &Title;
   P.InitEvents();
   Credits.Init(P, 0, 0, 5); // version 1.0

@@ -2,23 +2,17 @@
 
 #include <algorithm>
 
-#include "widgets/pascal_string.h"
+#include "platform/pascal_string.h"
 
-void TGameStore::Init(Platform& platform, ScreenInput& input, StoreWidgets widgets) {
+void TGameStore::Init(Platform& platform) {
   P = &platform;
-  Input = &input;
-  W = std::move(widgets);
   Selected = -1;
   for (int n = 0; n < SlotCount; ++n) {
     SlotFile[n].clear();
     SlotDescription[n].clear();
     SlotCaptain[n].clear();
   }
-  LoadedSize = 0;
-  Pristine.fill(0);
-  Image.fill(0);
-  LogCount = TownCount = 0;
-  TownBase = 0;
+  Pristine = Image = SaveImage();
   Loaded = Modified = false;
   Captain.clear();
   LoadedFile.clear();
@@ -26,41 +20,14 @@ void TGameStore::Init(Platform& platform, ScreenInput& input, StoreWidgets widge
   if (Path.empty() || Path.back() != PathSeparator) Path += PathSeparator;
 }
 
-// The panel has room for 60 characters; the directory itself is kept whole. A longer one
-// shows its end, the part that tells directories apart.
-void TGameStore::ShowPath(int x, int y) {
-  P->SetColor(14);
-  std::string_view path = Path;
-  if (path.size() <= 60)
-    P->OutTextXY(x, y, path);
-  else
-    P->OutTextXY(x, y, "..." + std::string(path.substr(path.size() - 57)));
-}
-
-void TGameStore::ShowCaptain(int x, int y) {
-  P->SetColor(14);
-  P->OutTextXY(x, y, Captain);
-}
-
-uint8_t TGameStore::Byte(int offset) const {
-  return offset >= 0 && offset < LoadedSize ? Image[offset] : 0;
-}
-
-void TGameStore::SetByte(int offset, uint8_t value) {
-  if (offset >= 0 && offset < LoadedSize) Image[offset] = value;
-}
-
-void TGameStore::SetWord(int offset, uint16_t value) {
-  SetByte(offset, static_cast<uint8_t>(value & 0xFF));
-  SetByte(offset + 1, static_cast<uint8_t>(value >> 8));
-}
-
-void TGameStore::RestorePristine() { std::copy_n(Pristine.begin(), LoadedSize, Image.begin()); }
-
-std::string TGameStore::TownName(uint8_t town) const {
-  const int name = TownOffset(town) + 64;
-  if (!IsLoaded() || name + 15 > LoadedSize) return std::string(15, ' ');
-  std::string text(15, ' ');
-  for (int i = 0; i < 15; ++i) text[i] = static_cast<char>(Byte(name + i));
-  return text;
+bool TGameStore::ChangePath(std::string_view text) {
+  P->SetIOCheck(false);
+  P->ChDir(text);
+  const int result = P->IOResult();
+  P->SetIOCheck(true);
+  if (result != 0) return false;
+  // The directory as the host spells it, resolved, so that what is shown is where the files are.
+  P->GetDir(0, Path);
+  if (Path.back() != PathSeparator) Path += PathSeparator;
+  return true;
 }

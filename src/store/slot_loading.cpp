@@ -4,31 +4,10 @@
 #include <cerrno>
 
 #include "file_open.h"
+#include "game/save_layout.h"
 #include "platform/files/short_reasons.h"
+#include "platform/pascal_string.h"
 #include "save_failure.h"
-#include "save_layout.h"
-#include "widgets/pascal_string.h"
-#include "widgets/waits.h"
-
-void TGameStore::ClickSlot(int x, int y) {
-  for (int n = 0; n < SlotCount; ++n) {
-    if (!(32 < x && x < 500 && 296 + 16 * n < y && y < 304 + 16 * n && SlotUsed(n))) continue;
-    P->HideMouse();
-    // A selected slot whose file has gone since is no longer drawn.
-    if (Selected > -1 && SlotUsed(Selected)) {
-      P->SetColor(14);
-      DrawSlotLine(Selected);
-    }
-    Selected = static_cast<int16_t>(n);
-    P->SetColor(15);
-    DrawSlotLine(n);
-    if (Input->MouseEvent.Double) {
-      P->ShowMouse();
-      LoadSequence();
-    }
-    P->ShowMouse();
-  }
-}
 
 namespace {
 
@@ -66,7 +45,6 @@ void TGameStore::LoadSelected() {
     AssignMax(LoadedFile, SlotFile[slot], 12);
   }
   LoadProblem = LoadProblemOf(outcome, P->LastSystemError());
-  P->SetColor(14);
 }
 
 TGameStore::ReadOutcome TGameStore::ReadGame(std::string_view name, int64_t* measured) {
@@ -85,13 +63,14 @@ TGameStore::ReadOutcome TGameStore::ReadGame(std::string_view name, int64_t* mea
   if (!IsSave(bytes.data(), static_cast<int>(size))) return ReadOutcome::NotASave;
   LoadedPath = hostPath;
   LoadedIdentity = identity;
-  std::copy_n(bytes.begin(), size, Pristine.begin());
-  LoadedSize = static_cast<uint16_t>(size);
+  HoldLoaded(SaveImage::FromBytes({bytes.data(), static_cast<size_t>(size)}));
+  return ReadOutcome::Read;
+}
+
+void TGameStore::HoldLoaded(const SaveImage& image) {
+  Pristine = Image = image;
   Loaded = true;
   Modified = false;
-  std::copy_n(Pristine.begin(), LoadedSize, Image.begin());
-  LocateTables();
-  return ReadOutcome::Read;
 }
 
 ReplaceOptions TGameStore::ExpectingLoaded() const {
@@ -99,38 +78,14 @@ ReplaceOptions TGameStore::ExpectingLoaded() const {
   options.largest = ImageSize;
   options.check = true;
   options.expected = LoadedIdentity;
-  options.expectedBytes = Pristine.data();
-  options.expectedSize = LoadedSize;
+  options.expectedBytes = Pristine.Data();
+  options.expectedSize = Pristine.Size();
   return options;
-}
-
-// The game goes back to the file it was loaded from, wherever PATH has gone since, and only
-// over the file as it was loaded or last saved: when another program has written it since, or
-// it has gone, the user decides, and a YES keeps what is on disk now as the backup.
-bool TGameStore::SaveGame() {
-  ReplaceOptions options = ExpectingLoaded();
-  for (;;) {
-    std::string reason;
-    switch (WriteGame(options, reason)) {
-    case WriteOutcome::Written:
-      if (P->LastSave().backupMissed) ShowNotice("Saved", "No backup was kept", 2000);
-      return true;
-    case WriteOutcome::Failed: ShowNotice("Save failed", reason, 0); return false;
-    case WriteOutcome::Changed: break;
-    }
-    const SaveResult& r = P->LastSave();
-    if (!AskQuestion(r.found.present ? "Changed on disk." : "File is gone.", "Save anyway?"))
-      return false;
-    // What the user saw is what may be written over; should it change again, we ask again.
-    options.expected = r.found;
-    options.expectedBytes = nullptr;
-    options.freshBackup = true;
-  }
 }
 
 TGameStore::WriteOutcome TGameStore::WriteGame(const ReplaceOptions& options, std::string& reason) {
   P->SetIOCheck(false);
-  const int result = P->ReplaceFile(LoadedPath, Image.data(), LoadedSize, options);
+  const int result = P->ReplaceFile(LoadedPath, Image.Data(), Image.Size(), options);
   // With the check off a failure is also kept for IOResult, which must be cleared.
   const int kept = P->IOResult();
   P->SetIOCheck(true);
@@ -141,79 +96,7 @@ TGameStore::WriteOutcome TGameStore::WriteGame(const ReplaceOptions& options, st
     return WriteOutcome::Failed;
   }
   LoadedIdentity = r.written;
-  std::copy_n(Image.begin(), LoadedSize, Pristine.begin());
+  Pristine = Image;
   Modified = false;
   return WriteOutcome::Written;
-}
-
-// Shown where "Please wait" appears, with the reason on the line below. The panel grows to
-// the reason's width about the same centre, moved left as far as it must to stay on the
-// screen with its frame.
-void TGameStore::ShowNotice(std::string_view heading, std::string_view reason, int32_t ms) {
-  const TPanel& wait = *W.WaitPanel;
-  const int frame = 2 * wait.Bevel + wait.Gap;
-  const int half = std::max((wait.X2 - wait.X1) / 2, 4 * static_cast<int>(reason.size()) + 12);
-  const int cx = std::min((wait.X1 + wait.X2) / 2, P->GetMaxX() - frame - half);
-  const int cy = (wait.Y1 + wait.Y2) / 2 + 1;
-  TPanel message;
-  message.Init(*P, cx - half, wait.Y1, cx + half, wait.Y2 + 14, wait.Bevel, wait.Gap, "");
-  message.SetColors(wait.FaceColor, wait.LightColor, wait.ShadowColor, wait.FillColor,
-                    wait.CaptionColor, wait.BackColor);
-  P->HideMouse();
-  message.Draw();
-  P->SetColor(wait.CaptionColor);
-  TextSettingsType saved;
-  P->GetTextSettings(saved);
-  P->SetTextJustify(CenterText, CenterText);
-  P->OutTextXY(cx, cy, heading);
-  P->OutTextXY(cx, cy + 14, reason);
-  P->SetTextJustify(saved.Horiz, saved.Vert);
-  P->ShowMouse();
-  if (ms > 0) {
-    P->Delay(ms);
-  } else {
-    for (;;) {
-      AwaitPass(*P);
-      P->GetMouseEvent(Input->MouseEvent);
-      if (Input->MouseEvent.What == evMouseDown) break;
-      if (P->KeyPressed()) {
-        if (P->ReadKey() == 0) P->ReadKey();
-        break;
-      }
-    }
-  }
-  P->HideMouse();
-  message.Erase();
-  P->ShowMouse();
-  message.Done();
-}
-
-void TGameStore::LoadSequence() {
-  if (IsModified() && AskSaveChanges()) {
-    // The game stays loaded and modified when its save failed; loading another would lose it.
-    if (!SaveGame()) return;
-    ScanSlots(false);
-  }
-  P->HideMouse();
-  W.CaptainPanel->ClearFace(8, 7);
-  W.WaitPanel->Draw();
-  LoadSelected();
-  W.WaitPanel->Erase();
-  if (IsLoaded()) ShowCaptain(32, 228);
-  P->ShowMouse();
-  if (!LoadProblem.empty()) {
-    ShowNotice("Load failed", LoadProblem, 0);
-    // The list as the directory holds it now.
-    P->HideMouse();
-    if (W.SlotPanel) W.SlotPanel->ClearFace(16, 15);
-    P->ShowMouse();
-    ScanSlots(true);
-  }
-}
-
-// The captain's log has a variable length, and the town table follows it.
-void TGameStore::LocateTables() {
-  LogCount = Word(LogLayout::Count);
-  TownCount = Byte(TownCountOffset(LogCount));
-  TownBase = TownTableOffset(LogCount);
 }

@@ -1,8 +1,8 @@
 #include "game_store.h"
 
 #include "file_open.h"
-#include "save_layout.h"
-#include "widgets/pascal_string.h"
+#include "game/save_layout.h"
+#include "platform/pascal_string.h"
 
 namespace {
 
@@ -21,11 +21,6 @@ std::string FameText(const uint8_t* record, int from, int max, bool apostrophes)
 }
 
 } // namespace
-
-void TGameStore::DrawSlotLine(int n) {
-  P->OutTextXY(32, 300 + 16 * n, Copy(SlotFile[n], 8, 1) + "  -  " + SlotCaptain[n]);
-  P->OutTextXY(168, 300 + 16 * n, "  -  " + SlotDescription[n]);
-}
 
 void TGameStore::ScanSlots(bool resetSelection) {
   if (resetSelection) Selected = -1;
@@ -49,11 +44,6 @@ void TGameStore::ScanSlots(bool resetSelection) {
                 ZeroEnded(header, Header::Description, Header::DescriptionLength), 50);
     }
   }
-  P->HideMouse();
-  P->SetColor(14);
-  for (int n = 0; n < SlotCount; ++n)
-    if (SlotUsed(n)) DrawSlotLine(n);
-  P->ShowMouse();
   ReadHallOfFame();
   P->EndScan();
   // A directory that holds a game is where the editor opens from the menu next time.

@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "record/name_tables.h"
-#include "town_records.h"
+#include "game/name_tables.h"
+#include "game/town_records.h"
+#include "widgets/game_colours.h"
+#include "widgets/text_place.h"
 
 namespace {
 
 constexpr uint8_t Blue = 1, Grey = 7, Yellow = 14;
-
-// Numbers go into texts of at most 16 characters.
-std::string Number16(long value) { return NumberText(value).substr(0, 16); }
 
 void Headings(Platform& p) {
   p.SetColor(Grey);
@@ -22,18 +21,13 @@ void Headings(Platform& p) {
   for (const auto& h : headings) p.OutTextXY(h.x, 20, h.text);
 }
 
-// "Spain" or "Peru" for a pointer of 100 or more; else the name of the town it points at.
-std::string PointedTown(const TGameStore& store, uint8_t town, const char* none) {
-  return (town <= 99 ? store.TownName(town) : std::string(none)).substr(0, 15);
-}
-
 void LinesBelow(Platform& p, const TGameStore& store) {
   p.SetColor(Grey);
   p.OutTextXY(8, 452, "Treasure fleet:");
   p.OutTextXY(8, 468, "Silver train:  ");
   p.SetColor(Yellow);
-  p.OutTextXY(144, 452, TreasureFleetText(store));
-  p.OutTextXY(144, 468, SilverTrainText(store));
+  p.OutTextXY(144, 452, TreasureFleetText(store.Image));
+  p.OutTextXY(144, 468, SilverTrainText(store.Image));
 }
 
 } // namespace
@@ -41,36 +35,12 @@ void LinesBelow(Platform& p, const TGameStore& store) {
 // At least 0, then at most TownCount - 22 (the upper clamp last). A table of fewer than 23
 // towns starts at 0.
 int16_t ClampTopRow(const TGameStore& store, int topRow) {
-  const int last = static_cast<int>(store.TownCount) - (TownList::Rows - 1);
+  const int last = static_cast<int>(store.Image.TownCount()) - (TownList::Rows - 1);
   int top = topRow < 0 ? 0 : topRow;
   if (top > last) top = last;
   // Fewer towns than rows: the list starts with town 0 and leaves the rest blank.
   if (top < 0) top = 0;
   return static_cast<int16_t>(top);
-}
-
-std::string TreasureFleetText(const TGameStore& store) {
-  return PointedTown(store, TreasureFleetTown(store), "Spain");
-}
-
-std::string SilverTrainText(const TGameStore& store) {
-  return PointedTown(store, SilverTrainTown(store), "Peru");
-}
-
-TownRowTexts TownRow(const TGameStore& store, int town) {
-  TownRowTexts row;
-  row.Name = store.TownName(static_cast<uint8_t>(town));
-  row.Owner = NationName(TownByte(store, town, TownField::Owner)).substr(0, 16);
-  row.Forts = Number16(TownByte(store, town, TownField::Forts));
-  row.Troops = Number16(TownByte(store, town, TownField::Troops) * 10L);
-  row.Citizens = Number16(TownByte(store, town, TownField::Citizens) * 100L);
-  row.Economy = EconomyShortText(EconomyLevel(TownByte(store, town, TownField::Economy)));
-  row.Gold = Number16(TownGold(store, town)) + ",000";
-  return row;
-}
-
-bool TownListed(const TGameStore& store, int town) {
-  return town >= 0 && town <= store.TownCount && TownInImage(store, town);
 }
 
 void DrawTownList(Platform& p, const TGameStore& store, int16_t& topRow) {
@@ -90,12 +60,12 @@ void DrawTownRow(Platform& p, const TGameStore& store, int16_t town, int y, bool
   p.SetColor(Blue);
   if (erase)
     for (int i = y - 4; i <= y + 4; ++i) p.Line(8, i, 631, i);
-  if (!TownListed(store, town)) return;
+  if (!TownListed(store.Image, town)) return;
 
-  const TownRowTexts row = TownRow(store, town);
+  const TownRowTexts row = TownRow(store.Image, town);
   p.SetColor(Yellow);
   p.OutTextXY(8, y, row.Name);
-  SetNationColor(p, TownByte(store, town, TownField::Owner));
+  SetNationColor(p, TownByte(store.Image, town, TownField::Owner));
   p.OutTextXY(160, y, row.Owner);
 
   p.SetColor(Yellow);

@@ -44,6 +44,7 @@ void TownsScreen(Platform& p, TGameStore& store, ScreenInput& input, const Towns
                                           {buttons.PgDn, Action::PageDown},
                                           {buttons.Exit, Action::Leave}};
   TEvent& event = input.MouseEvent;
+  StartPasses(p);
   for (bool done = false; !done;) {
     const int wheel = AwaitPass(p);
     Action action = Action::None;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "pascal_string.h"
+#include "platform/pascal_string.h"
 #include "waits.h"
 
 void TButton::Init(Platform& platform, int16_t x1, int16_t y1, int16_t x2, int16_t y2,

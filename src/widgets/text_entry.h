@@ -20,6 +20,9 @@ struct TextEntryRules {
   int BoxColor = 7, EditColor = 0, ClearColor = 1, DoneColor = 14;
   CharSet Allowed;      // further characters, not as the first one; Esc (27) cancels
   CharSet AllowedFirst; // further characters accepted also as the first one
+  // The cells of the box; 0 for MaxLen. A longer text scrolls within them while it is typed,
+  // its end in view, and is shown at the end as "..." and its end.
+  int Shown = 0;
 };
 
 // The text typed at (x, y) from the keyboard; "\033" when cancelled with Esc, the empty text

@@ -1,9 +1,11 @@
 #include "waits.h"
 
-#include <algorithm>
-
 namespace {
 constexpr int64_t MsPerDay = 86'400'000;
+// A pass of a screen loop waits this long before it reads.
+constexpr int64_t PassMs = 33;
+// The pauses read the clock, then wait this long before they look at the reading.
+constexpr int64_t ReadingStepMs = 10;
 
 int64_t ReadingMs(uint16_t h, uint16_t m, uint16_t s, uint16_t c) {
   return ((h * 3600 + m * 60 + s) * 1000) + c * 10;
@@ -19,13 +21,26 @@ int64_t ReadingSince(Platform& p, int64_t at, int64_t start) {
   return now;
 }
 
-// Sleeps through up to `cycles` cycles of one timer tick each, until the last has run out or
-// input arrives; returns the cycles begun, the one that input cut short included.
-int64_t SleepCycles(Platform& p, int64_t cycles) {
-  const int64_t first = p.TickCount(p.Millis());
-  if (!p.SleepUntil(p.MillisOfTickCount(first + cycles), true)) return cycles;
-  // Ticks are whole milliseconds apart: those that came before this millisecond have passed.
-  return std::clamp<int64_t>(p.TickCount(p.Millis() - 1) - first + 1, 1, cycles);
+// When a pause begun at host time `begun`, with the clock reading `start` then, ends: it reads
+// the clock every 10 ms, each reading followed by a 10 ms wait, and ends after the wait that
+// follows the first reading past `target`. The reading moves only at a timer tick, so the
+// pause finds that tick ahead of time.
+int64_t PauseEnd(Platform& p, int64_t begun, int64_t start, int64_t target) {
+  const int64_t first = p.TickCount(begun);
+  for (int64_t tick = 0;; ++tick) {
+    const int64_t at = tick == 0 ? begun : p.MillisOfTickCount(first + tick);
+    if (ReadingSince(p, at, start) > target) {
+      const int64_t read = begun + (at - begun + ReadingStepMs - 1) / ReadingStepMs * ReadingStepMs;
+      return read + ReadingStepMs;
+    }
+  }
+}
+
+int64_t PauseEndFrom(Platform& p, int64_t begun, int32_t ms) {
+  uint16_t h, m, s, c;
+  p.GetTimeAt(begun, h, m, s, c);
+  const int64_t start = ReadingMs(h, m, s, c);
+  return PauseEnd(p, begun, start, start + ms);
 }
 } // namespace
 
@@ -35,29 +50,30 @@ int32_t TimeOfDayMs(Platform& p) {
   return static_cast<int32_t>(ReadingMs(h, m, s, c));
 }
 
-// The pause ends when the clock reads more than `ms` past its start. The reading moves only at
-// a timer tick, so the pause finds that tick ahead of time and sleeps straight to it.
-void Pause(Platform& p, int32_t ms) {
-  const int64_t now = p.Millis(), first = p.TickCount(now);
-  const int64_t start = TimeOfDayMs(p), target = start + ms;
-  for (int64_t tick = 0;; ++tick) {
-    const int64_t at = tick == 0 ? now : p.MillisOfTickCount(first + tick);
-    if (ReadingSince(p, at, start) > target) {
-      p.SleepUntil(at, false);
-      return;
-    }
-  }
-}
+void Pause(Platform& p, int32_t ms) { p.SleepUntil(PauseEndFrom(p, p.Millis(), ms), false); }
 
-// Each cycle lasts a timer tick and counts 55 towards the limit; a cycle that finds no input
-// changes nothing. So with no input waiting, the wait sleeps through all the cycles left at
-// once, until the last runs out or input cuts it short.
+// Each cycle is a Pause(10), which lasts to just past the next timer tick, and counts 55
+// towards the limit; it reads the input that came before its end. With no input waiting the
+// wait sleeps through all the cycles left at once, until the last ends or input arrives, and
+// then on to the end of the cycle the input came in.
 uint8_t WaitKey(Platform& p, int32_t limit) {
   TEvent event;
   for (int64_t count = 0;;) {
     if (count >= limit) return ' ';
-    const int64_t cycles = p.InputWaiting() ? 1 : (limit - count + 54) / 55;
-    count += 55 * SleepCycles(p, cycles);
+    int64_t cycles = 1, end = PauseEndFrom(p, p.Millis(), 10);
+    if (!p.InputWaiting()) {
+      const int64_t left = (limit - count + 54) / 55;
+      int64_t last = end;
+      for (int64_t n = 1; n < left; ++n) last = PauseEndFrom(p, last, 10);
+      if (p.SleepUntil(last, true)) {
+        for (const int64_t came = p.Millis(); end < came; ++cycles) end = PauseEndFrom(p, end, 10);
+      } else {
+        end = last;
+        cycles = left;
+      }
+    }
+    p.SleepUntil(end, false);
+    count += 55 * cycles;
     p.GetMouseEvent(event);
     if (event.What == evMouseDown) count = int64_t{limit} + 1;
     if (p.KeyPressed()) {
@@ -67,10 +83,18 @@ uint8_t WaitKey(Platform& p, int32_t limit) {
   }
 }
 
+// A pass is due 33 ms after the last one ended, and passes that find nothing follow every 33
+// ms. With input queued the wait sleeps to the next pass's moment; with none it sleeps until
+// some arrives, however long that takes, and then to the moment of the pass that reads it.
 int AwaitPass(Platform& p) {
-  if (p.InputWaiting() || p.WheelWaiting())
-    p.Delay(33);
-  else
+  int64_t due = p.Millis() + PassMs;
+  if (!p.InputWaiting() && !p.WheelWaiting()) {
     p.SleepUntilInput();
+    const int64_t came = p.Millis();
+    if (came > due) due += (came - due + PassMs - 1) / PassMs * PassMs;
+  }
+  p.SleepUntil(due, false);
   return p.TakeWheel();
 }
+
+void StartPasses(Platform& p) { p.TakeWheel(); }

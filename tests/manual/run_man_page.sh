@@ -19,6 +19,18 @@ else
   exit 77
 fi
 
+version=$("$editor" --version | head -n 1)
+[ ".Os Quartermaster ${version#quartermaster }" = "$(grep '^\.Os' "$page")" ] ||
+  fail "the page's .Os does not name version ${version#quartermaster }"
+for section in EXAMPLES "EXIT STATUS" ENVIRONMENT FILES "SEE ALSO"; do
+  grep -qx "\.Sh $section" "$page" || fail "no $section"
+done
+for example in --show --set --json --diff --dry-run --fields; do
+  printf '%s\n' "$text" | sed -n '/^EXAMPLES/,/^SEE ALSO/p' | grep -qF -- "$example" ||
+    fail "no example of $example"
+done
+grep -q 'docs/json.md' "$page" || fail "docs/json.md is not named"
+
 options=$("$editor" --help | grep -E '^ +-' | grep -oE -- '--?[a-z][a-z-]*' | sort -u)
 [ -n "$options" ] || fail "--help names no option"
 for option in $options; do

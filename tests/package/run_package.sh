@@ -1,12 +1,12 @@
 #!/bin/sh
-# The Debian package made from the install rules: its name and contents, lintian (no error;
-# each warning named in the README's section on the package), then installed with apt-get,
+# The Debian package made from the install rules: its name and contents, lintian --pedantic
+# (no error; each other remark named in the packaging document), then installed with apt-get,
 # the installed editor run, and removed without a trace. The install is machine-wide: one run
 # at a time on the machine, and the machine as it was however the test ends.
-# Usage: run_package.sh BUILD-DIR README
+# Usage: run_package.sh BUILD-DIR PACKAGING.md
 set -u
 build=$1
-readme=$2
+notes=$2
 skip() { echo "skipped: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -33,21 +33,24 @@ version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackCon
 deb=quartermaster_${version}_$(dpkg --print-architecture).deb
 [ -s "$work/$deb" ] || fail "no $deb: $(ls "$work")"
 dpkg-deb -c "$work/$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
-for f in /usr/games/quartermaster /usr/share/man/man6/quartermaster.6.gz \
+for f in /usr/games/quartermaster /usr/games/quartermaster-demo /usr/share/man/man6/quartermaster.6.gz \
+  /usr/share/man/man6/quartermaster-demo.6.gz \
   /usr/share/applications/quartermaster.desktop /usr/share/icons/hicolor/32x32/apps/quartermaster.png \
+  /usr/share/icons/hicolor/16x16/apps/quartermaster.png /usr/share/icons/hicolor/scalable/apps/quartermaster.svg \
   /usr/share/metainfo/io.github.quartermaster.quartermaster.metainfo.xml \
-  /usr/share/doc/quartermaster/README.md /usr/share/doc/quartermaster/copyright \
+  /usr/share/doc/quartermaster/README.md.gz /usr/share/doc/quartermaster/copyright \
   /usr/share/doc/quartermaster/changelog.gz; do
   grep -qx "$f" "$work/contents" || fail "the package lacks $f"
 done
 dpkg-deb -f "$work/$deb" Depends | grep -q "libsdl2" || fail "the dependencies were not computed"
 
-# lintian: no error; every warning that remains is explained in the README.
-lintian "$work/$deb" >"$work/lintian.txt" 2>/dev/null
+# lintian at its most particular: no error; every other remark is explained in the packaging
+# document's section on lintian.
+lintian --pedantic --display-info "$work/$deb" >"$work/lintian.txt" 2>/dev/null
 grep '^E:' "$work/lintian.txt" && fail "lintian reports errors"
-section=$(sed -n '/^### The Debian package/,/^##/p' "$readme")
-for tag in $(sed -n 's/^W: [^ ]* \([a-z0-9-]*\).*/\1/p' "$work/lintian.txt" | sort -u); do
-  printf '%s\n' "$section" | grep -q -- "$tag" || fail "lintian's warning $tag is not explained in the README"
+section=$(sed -n '/^## Lintian/,/^## [^L]/p' "$notes")
+for tag in $(sed -n 's/^[WIPX]: [^ ]* \([a-z0-9-]*\).*/\1/p' "$work/lintian.txt" | sort -u); do
+  printf '%s\n' "$section" | grep -q -- "\`$tag\`" || fail "lintian's remark $tag is not explained in $notes"
 done
 
 # One install at a time on this machine, and never over a quartermaster someone installed.
@@ -76,6 +79,10 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/games/quartermaster --help) ||
   fail "the installed --help failed"
 [ "$(printf '%s\n' "$out" | head -n 1)" = "Usage: quartermaster [OPTIONS] [DIRECTORY]" ] ||
   fail "--help said: $out"
+
+dir=$work/demo
+/usr/games/quartermaster-demo "$dir" >/dev/null || fail "the installed quartermaster-demo failed"
+[ -s "$dir/PIRATES1.SAV" ] && [ -s "$dir/PIRATES.HOF" ] || fail "quartermaster-demo made no demo"
 
 apt-get -o DPkg::Lock::Timeout=600 remove --purge -y -q quartermaster >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get could not remove the package"; }

@@ -1,8 +1,12 @@
 # The program reaches the machine only through the layer: its sources include no SDL, no
 # emscripten and no host file, clock or process interface; the layer outside src/platform/sdl/
-# includes no SDL, and outside src/platform/web/ no emscripten.
+# includes no SDL, and outside src/platform/web/ no emscripten. And the floors include only
+# what stands below them, where a linker cannot see it: no program folder includes a backend
+# (each program at the top of src/ chooses its own), game/ nothing of the program, store/ no
+# widget or screen, the screens not one another, cli/ no screen.
 # Run as: cmake -DSOURCE_DIR=<repo>/src -P check_seam.cmake
-set(program_dirs shell widgets store record towns map log cli)
+cmake_minimum_required(VERSION 3.16)
+set(program_dirs shell widgets store game record towns map log fame cli)
 set(host_apis
   "#include[ \t]*[<\"]SDL" "SDL_[A-Za-z]+\\("
   "#include[ \t]*[<\"]emscripten" "EM_(JS|ASM|ASYNC_JS)" "emscripten_[a-z_]+[ \t]*\\("
@@ -25,7 +29,7 @@ foreach(dir ${program_dirs})
 endforeach()
 file(GLOB layer "${SOURCE_DIR}/platform/*.cpp" "${SOURCE_DIR}/platform/*.h"
      "${SOURCE_DIR}/platform/files/*" "${SOURCE_DIR}/platform/graphics/*" "${SOURCE_DIR}/platform/input/*"
-     "${SOURCE_DIR}/platform/headless/*")
+     "${SOURCE_DIR}/platform/headless/*" "${SOURCE_DIR}/platform/terminal/*")
 foreach(f ${layer})
   file(STRINGS "${f}" lines REGEX "#include[ \t]*[<\"](SDL|emscripten)")
   foreach(line IN LISTS lines)
@@ -52,6 +56,56 @@ foreach(f ${web_backend})
     string(APPEND failures "${f}: ${line}\n")
   endforeach()
 endforeach()
+
+# The floors. A header is named by its folder as the sources include it ("store/game_store.h"),
+# or by a path that climbs to it ("../widgets/panel.h").
+set(backends platform/sdl platform/web platform/headless platform/terminal)
+set(screens record towns map log fame)
+# The game's names and readers that still live in the screens' folders; each leaves this list
+# when it moves down to game/. All have.
+set(game_in_screens)
+macro(forbid_includes what)
+  cmake_parse_arguments(rule "" "" "IN;FORBID;EXCEPT" ${ARGN})
+  foreach(dir ${rule_IN})
+    file(GLOB_RECURSE files "${SOURCE_DIR}/${dir}/*.cpp" "${SOURCE_DIR}/${dir}/*.h")
+    foreach(f ${files})
+      file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include")
+      foreach(line IN LISTS lines)
+        foreach(floor ${rule_FORBID})
+          if(line MATCHES "include[ \t]*[<\"](\\.\\./)*(${floor}/[^\">]*)")
+            if(NOT "${CMAKE_MATCH_2}" IN_LIST rule_EXCEPT)
+              string(APPEND failures "${f}: ${what}: ${line}\n")
+            endif()
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+endmacro()
+forbid_includes("a program folder includes no backend" IN ${program_dirs} FORBID ${backends})
+forbid_includes("game/ includes nothing of the program" IN game
+                FORBID platform widgets store shell cli ${screens})
+forbid_includes("store/ includes no widget or screen" IN store
+                FORBID widgets shell cli ${screens})
+forbid_includes("widgets/ include nothing above them" IN widgets FORBID store shell cli ${screens})
+foreach(screen ${screens})
+  set(others ${screens})
+  list(REMOVE_ITEM others ${screen})
+  forbid_includes("the screens stand side by side" IN ${screen} FORBID shell cli ${others}
+                  EXCEPT ${game_in_screens})
+endforeach()
+forbid_includes("cli/ includes no screen" IN cli FORBID widgets shell ${screens}
+                EXCEPT ${game_in_screens})
+# The headless backend is the tests' and the tools': nothing else of src/ includes it.
+file(GLOB_RECURSE everything "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
+list(FILTER everything EXCLUDE REGEX "/platform/headless/[^/]*$")
+foreach(f ${everything})
+  file(STRINGS "${f}" lines REGEX "include[ \t]*[<\"][^\">]*(platform|\\.\\.)/headless/")
+  foreach(line IN LISTS lines)
+    string(APPEND failures "${f}: only tests and tools include the headless backend: ${line}\n")
+  endforeach()
+endforeach()
+
 if(failures)
   message(FATAL_ERROR "Reaches past the layer:\n${failures}")
 endif()

@@ -1,41 +1,23 @@
 #include "cli_run.h"
 
-#include <memory>
 #include <sstream>
 
-#include "platform/headless/headless_host.h"
-#include "shell/command_line.h"
-
-namespace {
-
-class NoWindowLauncher final : public Launcher {
-public:
-  Host& MakeHost(bool, int) override {
-    made = true;
-    host = std::make_unique<HeadlessHost>();
-    return *host;
-  }
-  void Out(std::string_view text) override { out.append(text); }
-  void Err(std::string_view text) override { err.append(text); }
-  std::string VersionDetails() override { return {}; }
-  int RunCommand(Platform& p, const SaveCommand& command, CommandOutput& output) override {
-    return RunSaveCommand(p, command, output);
-  }
-
-  bool made = false;
-  std::string out, err;
-  std::unique_ptr<HeadlessHost> host;
-};
-
-} // namespace
+#include "cli/command_line.h"
+#include "platform/terminal/terminal_host.h"
 
 CliResult RunCli(const std::vector<std::string>& args) {
-  NoWindowLauncher launcher;
+  // As the program runs it: the terminal's host, whose lines reach standard error as they
+  // come, before what the command says at its end.
   CliResult r;
-  r.code = RunCommandLine(args, launcher);
-  r.out = launcher.out;
-  r.err = launcher.err;
-  r.madeHost = launcher.made;
+  std::string notes;
+  TerminalHost host([&](std::string_view line) {
+    notes.append(line);
+    notes += '\n';
+  });
+  CommandOutput output;
+  r.code = RunTerminal(ParseCommandLine(args), host, output);
+  r.out = output.out;
+  r.err = notes + output.err;
   return r;
 }
 

@@ -6,12 +6,11 @@
 #include "cli/save_commands.h"
 #include "platform/platform.h"
 
-// One run of the command line on a saved game, as the shell runs it; `madeHost` says whether a
-// window's host was asked for, which none of --show, --diff and --set may do.
+// One run of the command-line program's answer, as `quartermaster` gives it: standard error
+// holds the file layer's notes, then what the command says.
 struct CliResult {
   int code = -1;
   std::string out, err;
-  bool madeHost = false;
 };
 
 CliResult RunCli(const std::vector<std::string>& args);

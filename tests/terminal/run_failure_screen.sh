@@ -43,5 +43,5 @@ await PROMPT
 [ "$(row 16)" = "$stars" ] || fail "the stars after the key"
 [ "$(row 17)" = "quartermaster: cannot open the window (no display: DISPLAY is not set)" ] ||
   fail "no line that says why"
-[ "$(row 18)" = "exit 0" ] || fail "the shell does not go on on a line of its own"
+[ "$(row 18)" = "exit 1" ] || fail "the shell does not go on on a line of its own"
 echo "failure screen passed"

@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "record/name_tables.h"
+#include "game/name_tables.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 
@@ -125,9 +125,7 @@ TEST(AlterScreen, ResetRestoresTheGameAsLoadedAndKeysLeaveModifiedAlone) {
                                .Click(At(12), At(38))
                                .Key('R')
                                .Check([&] {
-                                 EXPECT_TRUE(std::equal(store().Image.begin(),
-                                                        store().Image.begin() + store().LoadedSize,
-                                                        store().Pristine.begin()));
+                                 EXPECT_TRUE(store().Image == store().Pristine);
                                  EXPECT_TRUE(store().IsModified()) << "the presses set it";
                                  store().Modified = false;
                                })
@@ -180,8 +178,8 @@ TEST(AlterScreen, RandomPressesTouchOnlyEditableFieldsAndResetUndoesThem) {
     auto& steps = s.Check([&] {
                      const TGameStore& st = run->program->Store;
                      int changed = 0;
-                     for (int i = 0; i < st.LoadedSize; ++i)
-                       if (st.Image[i] != st.Pristine[i]) {
+                     for (int i = 0; i < st.Image.Size(); ++i)
+                       if (st.Image.Byte(i) != st.Pristine.Byte(i)) {
                          ++changed;
                          EXPECT_TRUE(editable.count(i))
                              << "game " << game << ": byte " << i << " changed";
@@ -191,9 +189,7 @@ TEST(AlterScreen, RandomPressesTouchOnlyEditableFieldsAndResetUndoesThem) {
                       .Key('R')
                       .Check([&] {
                         const TGameStore& st = run->program->Store;
-                        EXPECT_TRUE(std::equal(st.Image.begin(), st.Image.begin() + st.LoadedSize,
-                                               st.Pristine.begin()))
-                            << "game " << game;
+                        EXPECT_TRUE(st.Image == st.Pristine) << "game " << game;
                       })
                       .Key('X')
                       .Key('X')
@@ -227,9 +223,9 @@ TEST(AlterScreen, HostileSavesStayInsideTheImage) {
     ProgramRun* run = nullptr;
     s.Check([&] {
        const TGameStore& st = run->program->Store;
-       ASSERT_EQ(st.LoadedSize, bytes.size());
-       for (int i = 0; i < st.LoadedSize; ++i)
-         if (st.Image[i] != bytes[i]) {
+       ASSERT_EQ(st.Image.Size(), bytes.size());
+       for (int i = 0; i < st.Image.Size(); ++i)
+         if (st.Image.Byte(i) != bytes[i]) {
            EXPECT_TRUE(editable.count(i)) << seed << ": byte " << i;
          }
      })

@@ -51,7 +51,6 @@ TEST_F(DiffCommand, TheSameGameIsNoDifference) {
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(r.out.empty());
   EXPECT_TRUE(r.err.empty());
-  EXPECT_FALSE(r.madeHost);
 }
 
 TEST_F(DiffCommand, ALongerLogStillComparesTownWithTown) {

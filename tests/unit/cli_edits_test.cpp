@@ -87,7 +87,6 @@ TEST_P(ScreenEdits, DiffNamesTheFieldsAndSetMakesTheSameFile) {
   const CliResult diff =
       RunCli({"--diff", "--json", dir.File("PIRATES0.BAK"), dir.File("PIRATES0.SAV")});
   ASSERT_EQ(diff.code, edit.fields.empty() ? 0 : 1) << diff.err;
-  EXPECT_FALSE(diff.madeHost);
   const auto doc = nlohmann::json::parse(diff.out);
   Names names;
   std::vector<std::string> assignments;

@@ -78,15 +78,15 @@ const BadInput Cases[] = {
     {{"--set", "@/PIRATES1.SAV"},
      "quartermaster: option '--set' needs NAME=VALUE after the file",
      false},
-    {{"--set", "@/PIRATES1.SAV", "men=41", "--json"},
-     "quartermaster: option '--json' goes with --show or --diff",
+    {{"--json", "@"}, "quartermaster: option '--json' goes with --show, --diff or --set", false},
+    {{"--show", "@/PIRATES1.SAV", "--dry-run"},
+     "quartermaster: option '--dry-run' goes with --set",
      false},
-    {{"--json", "@"}, "quartermaster: option '--json' goes with --show or --diff", false},
     {{"--show", "@/PIRATES1.SAV", "--scale", "2"},
      "quartermaster: option '--scale' is for the window, and '--show' opens none",
      false},
     {{"--show", "@/PIRATES1.SAV", "--diff"},
-     "quartermaster: option '--diff' cannot go with '--show'",
+     "quartermaster: options '--show' and '--diff' cannot be used together",
      false},
 };
 
@@ -140,7 +140,6 @@ TEST_F(CommandInput, IsRefusedWithOneLineAndChangesNothing) {
       EXPECT_EQ(err.size(), 1u) << what << "\n" << r.err;
     }
     EXPECT_EQ(!r.out.empty(), c.output) << what << "\n" << r.out;
-    EXPECT_FALSE(r.madeHost) << what;
     EXPECT_EQ(Snapshot(), before) << what;
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +197,17 @@ TEST_F(SetCommand, KeepsTheBackupAsSaveDoes) {
   EXPECT_EQ(dir.Read("PIRATES1.BAK"), first);
 }
 
+// The save's notes reach standard error as the window's program writes them there: a backup
+// that could not be kept is said, and the game is saved.
+TEST_F(SetCommand, SaysOnStandardErrorThatNoBackupWasKept) {
+  std::filesystem::create_directory(dir.File("PIRATES1.BAK"));
+  const CliResult r = RunCli({"--set", file, "men=31"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "Cannot keep the backup " + dir.File("PIRATES1.BAK") + ": Is a directory\n");
+  EXPECT_EQ(Lines(r.out).at(0), "men: 30 → 31");
+  EXPECT_NE(dir.Read("PIRATES1.SAV"), original);
+}
+
 TEST_F(SetCommand, AReadOnlyFileStaysAsItWas) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the file to nobody";
   chmod(dir.Path().c_str(), 0777);
@@ -203,7 +215,10 @@ TEST_F(SetCommand, AReadOnlyFileStaysAsItWas) {
   chmod(file.c_str(), 0444);
   const int code = AsNobody([&] {
     const CliResult r = RunCli({"--set", file, "men=31"});
-    const bool said = r.err == "quartermaster: " + file + ": not saved: File is read-only\n";
+    // The file layer's line, as the window writes it, then the command's.
+    const bool said = r.err == "Cannot save " + file +
+                                   ": Permission denied\nquartermaster: " + file +
+                                   ": not saved: File is read-only\n";
     return r.code == 2 && said ? 2 : 3;
   });
   if (code < 0) GTEST_SKIP() << "no unprivileged user to run as";

@@ -6,33 +6,39 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "cli/command_line.h"
 #include "platform/headless/headless_host.h"
+#include "platform/platform.h"
+#include "platform/terminal/terminal_host.h"
 #include "shell/command_line.h"
 #include "support/saves.h"
 
 namespace {
 
-class RecordingLauncher final : public Launcher {
-public:
-  RecordingLauncher(Script script, HeadlessOptions options)
-      : script_(std::move(script)), options_(options) {}
+// The command line as the two programs answer it: the window's run for the editor, on a
+// headless host of the test's; the terminal's run for the rest.
+struct Answer {
+  Answer(Script script, HeadlessOptions options) : script_(std::move(script)), options_(options) {}
 
-  Host& MakeHost(bool fullScreen, int scale) override {
-    made = true;
-    this->fullScreen = fullScreen;
-    this->scale = scale;
+  int Run(const std::vector<std::string>& args) {
+    line = ParseCommandLine(args);
+    if (line.action != CommandLine::Run) {
+      TerminalHost terminal([&](std::string_view l) { err.append(l) += '\n'; });
+      CommandOutput output;
+      const int code = RunTerminal(line, terminal, output);
+      out += output.out;
+      err += output.err;
+      return code;
+    }
     host = std::make_unique<HeadlessHost>(std::move(script_), options_);
-    return *host;
-  }
-  void Out(std::string_view text) override { out.append(text); }
-  void Err(std::string_view text) override { err.append(text); }
-  std::string VersionDetails() override { return {}; }
-  int RunCommand(Platform& p, const SaveCommand& command, CommandOutput& output) override {
-    return RunSaveCommand(p, command, output);
+    Platform platform(*host);
+    const int code =
+        RunWindow(platform, {.directory = line.directory, .lastDirectory = line.lastDirectory});
+    for (const std::string& l : host->ErrorLines()) err += l + "\n";
+    return code;
   }
 
-  bool made = false, fullScreen = false;
-  int scale = -1;
+  CommandLine line;
   std::string out, err;
   std::unique_ptr<HeadlessHost> host;
 
@@ -100,7 +106,60 @@ TEST_F(CommandLineRun, ArgumentsGiveTheirExitCodeOutputAndWindow) {
        "",
        "quartermaster: option '--scale' takes a whole number from 1 to 16, not '17'",
        false},
-      {{""}, 2, "", "quartermaster: the directory '' is empty", false},
+      {{""},
+       2,
+       "",
+       "quartermaster: an empty name is no directory: give one, or none for the current "
+       "directory",
+       false},
+      {{"--shw", "x.sav"},
+       2,
+       "",
+       "quartermaster: unknown option '--shw'; did you mean '--show'?",
+       false},
+      {{"--versoin"},
+       2,
+       "",
+       "quartermaster: unknown option '--versoin'; did you mean '--version'?",
+       false},
+      {{"--scael=2"},
+       2,
+       "",
+       "quartermaster: unknown option '--scael=2'; did you mean '--scale'?",
+       false},
+      {{"--" + std::string(100000, 'x')},
+       2,
+       "",
+       "quartermaster: unknown option '--" + std::string(100000, 'x') + "'",
+       false},
+      {{"--help=yes"}, 2, "", "quartermaster: option '--help' takes no value", false},
+      {{"--fullscreen=1"}, 2, "", "quartermaster: option '--fullscreen' takes no value", false},
+      {{"--dry-run", d}, 2, "", "quartermaster: option '--dry-run' goes with --set", false},
+      {{"--show=" + d + "/PIRATES0.SAV", "--set"},
+       2,
+       "",
+       "quartermaster: options '--show' and '--set' cannot be used together",
+       false},
+      {{"--diff", "-", "-"},
+       2,
+       "",
+       "quartermaster: standard input '-' can be only one of the files",
+       false},
+      {{"--set", "-", "men=3"},
+       2,
+       "",
+       "quartermaster: option '--set' saves the file it changes, and '-' is none",
+       false},
+      {{"--show", ""},
+       2,
+       "",
+       "quartermaster: an empty name is no file: give a saved game's name, or -",
+       false},
+      {{d + "/PIRATES0.SAV"},
+       2,
+       "",
+       "quartermaster: '" + d + "/PIRATES0.SAV' is not a directory",
+       false},
       {{d + "/nothing"}, 2, "", "quartermaster: '" + d + "/nothing' is not a directory", false},
       {{d + "/plain.txt"}, 2, "", "quartermaster: '" + d + "/plain.txt' is not a directory", false},
       {{"--last-directory", d},
@@ -114,7 +173,7 @@ TEST_F(CommandLineRun, ArgumentsGiveTheirExitCodeOutputAndWindow) {
     for (const std::string& a : c.args) shown += "[" + a + "] ";
     SCOPED_TRACE(shown);
     std::filesystem::current_path("/");
-    RecordingLauncher* self = nullptr;
+    Answer* self = nullptr;
     int listed = 0;
     // A run checks that the slot list of the game directory shows, then leaves.
     Script script = Script().Key(' ').Check([&] {
@@ -123,32 +182,38 @@ TEST_F(CommandLineRun, ArgumentsGiveTheirExitCodeOutputAndWindow) {
         for (int y = 296; y < 304; ++y) listed += self->host->Screen().Get(x, y) == 14;
     });
     script.Key('x').Key(' ');
-    RecordingLauncher launcher(std::move(script), {});
+    Answer launcher(std::move(script), {});
     self = &launcher;
-    EXPECT_EQ(RunCommandLine(c.args, launcher), c.code);
+    EXPECT_EQ(launcher.Run(c.args), c.code);
     EXPECT_EQ(Line(launcher.out, 0), c.out);
     EXPECT_EQ(Line(launcher.err, 0), c.err);
-    // A refused argument is followed by the usage line; a missing directory is one line.
+    // A refused argument is followed by the usage line; a missing directory is one line, or
+    // two for a saved game's name, the second a hint of --show.
     bool missing = c.err.find("is not a directory") != std::string::npos;
+    const bool save = c.err.find(".SAV'") != std::string::npos;
     if (c.code == 2) {
-      EXPECT_EQ(Line(launcher.err, 1), missing ? "" : Usage);
+      EXPECT_EQ(Line(launcher.err, 1),
+                !missing ? Usage
+                : save   ? "quartermaster: to show a saved game: quartermaster --show " + d +
+                             "/PIRATES0.SAV"
+                       : "");
     }
     bool opened = launcher.host && launcher.host->WindowWasOpened();
     EXPECT_EQ(opened, c.window);
     if (c.window) {
       EXPECT_GT(listed, 100) << "the slot list of the directory given";
-      EXPECT_EQ(launcher.fullScreen, c.fullScreen);
-      EXPECT_EQ(launcher.scale, c.scale);
+      EXPECT_EQ(launcher.line.fullScreen, c.fullScreen);
+      EXPECT_EQ(launcher.line.scale, c.scale);
     }
   }
 }
 
 TEST_F(CommandLineRun, ADirectoryWithADashNeedsTheEndOfOptions) {
   std::filesystem::current_path(dir.Path());
-  RecordingLauncher refused({}, {});
-  EXPECT_EQ(RunCommandLine({"-odd"}, refused), 2);
-  RecordingLauncher taken(Script().Key(' ').Key('x').Key(' '), {});
-  EXPECT_EQ(RunCommandLine({"--", "-odd"}, taken), 0);
+  Answer refused({}, {});
+  EXPECT_EQ(refused.Run({"-odd"}), 2);
+  Answer taken(Script().Key(' ').Key('x').Key(' '), {});
+  EXPECT_EQ(taken.Run({"--", "-odd"}), 0);
   EXPECT_TRUE(taken.host->ScriptFinished());
 }
 
@@ -156,18 +221,18 @@ TEST_F(CommandLineRun, WithoutADisplayAPipeGetsOnePlainLineAndCodeOne) {
   HeadlessOptions noDisplay;
   noDisplay.openResult = -2;
   noDisplay.interactiveTerm = false;
-  RecordingLauncher piped({}, noDisplay);
-  EXPECT_EQ(RunCommandLine({dir.Path()}, piped), 1);
+  Answer piped({}, noDisplay);
+  EXPECT_EQ(piped.Run({dir.Path()}), 1);
   ASSERT_EQ(piped.host->ErrorLines().size(), 1u);
   EXPECT_EQ(piped.host->ErrorLines()[0],
             "quartermaster: cannot open the window (no display): This software requires VGA "
             "graphics.");
   EXPECT_EQ(piped.host->TermOutput(), "") << "no escape sequences, no text screen";
 
-  // On a terminal the old failure screen stays, and a key ends it.
+  // On a terminal the old failure screen stays, and a key ends it, with the code of a failure.
   noDisplay.interactiveTerm = true;
-  RecordingLauncher terminal(Script().Key(' '), noDisplay);
-  EXPECT_EQ(RunCommandLine({dir.Path()}, terminal), 0);
+  Answer terminal(Script().Key(' '), noDisplay);
+  EXPECT_EQ(terminal.Run({dir.Path()}), 1) << "a failure, though someone read the screen";
   EXPECT_NE(terminal.host->TermOutput().find("This software requires VGA graphics."),
             std::string::npos);
   EXPECT_TRUE(terminal.host->ErrorLines().empty());
@@ -189,7 +254,7 @@ TEST_F(CommandLineRun, TheMenuStartsWhereAnEarlierRunFoundAGame) {
   // the main screen listed first.
   auto listedAtStart = [&](std::vector<std::string> args, const std::string& typed = "") {
     std::string listed;
-    RecordingLauncher* self = nullptr;
+    Answer* self = nullptr;
     Script s = Script().Key(' ').Check([&] {
       for (int n = 0; n < 10; ++n) {
         int yellow = 0;
@@ -201,9 +266,9 @@ TEST_F(CommandLineRun, TheMenuStartsWhereAnEarlierRunFoundAGame) {
     });
     if (!typed.empty()) s.Key('P').Keys(typed + "\r");
     s.Key('x').Key(' ');
-    RecordingLauncher launcher(std::move(s), o);
+    Answer launcher(std::move(s), o);
     self = &launcher;
-    EXPECT_EQ(RunCommandLine(args, launcher), 0);
+    EXPECT_EQ(launcher.Run(args), 0);
     EXPECT_TRUE(launcher.host->ScriptFinished());
     EXPECT_TRUE(launcher.host->ErrorLines().empty());
     return listed;

@@ -1,7 +1,7 @@
 // The demo games' descriptions tell the truth about the records they head.
 #include <gtest/gtest.h>
 
-#include "record/name_tables.h"
+#include "game/name_tables.h"
 #include "savegen/save_builder.h"
 
 namespace {

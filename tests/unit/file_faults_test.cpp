@@ -151,11 +151,11 @@ TEST_F(FileFaults, EveryCallOfALoadAndOfAScan) {
                 s.Key('3').Check([&] {
                   const TGameStore& st = Store();
                   if (st.CaptainName() == "Isa Marin") {
-                    EXPECT_EQ(st.LoadedSize, slot3.size());
-                    EXPECT_TRUE(std::equal(slot3.begin(), slot3.end(), st.Image.begin()));
+                    EXPECT_EQ(st.Image.Size(), slot3.size());
+                    EXPECT_TRUE(std::equal(slot3.begin(), slot3.end(), st.Image.Bytes().begin()));
                   } else {
                     EXPECT_EQ(st.CaptainName(), "Ned Colder") << "or the store as it was";
-                    EXPECT_EQ(st.LoadedSize, old.size());
+                    EXPECT_EQ(st.Image.Size(), old.size());
                   }
                 });
               },
@@ -220,10 +220,10 @@ TEST_F(FileFaults, CallsOfAScanAndOfASave) {
               scan = calls.Count();
               scanLog = calls.Log();
               calls.Arm(0, 0);
-              Store().SaveGame();
+              run->program->SaveGame();
               firstSave = calls.Count();
               calls.Arm(0, 0);
-              Store().SaveGame();
+              run->program->SaveGame();
               save = calls.Count();
               saveLog = calls.Log();
             });

@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/pascal_string.h"
 #include "support/graphics_session.h"
 #include "support/program_run.h"
 #include "support/saves.h"
-#include "widgets/pascal_string.h"
 
 namespace {
 
@@ -68,6 +68,23 @@ TEST(HostFiles, ASaveAfterPathGoesBackToTheFileItCameFrom) {
   EXPECT_FALSE(second.Exists("PIRATES1.BAK"));
 }
 
+// A game directory whose path is longer than the box, reached with PATH: typed whole, its
+// saves listed, and the box shows the path's end.
+TEST(HostFiles, PathReachesADirectoryOfAHundredCharacters) {
+  GameDir home, there;
+  const std::string sub(100 - there.Path().size() - 1, 'g'), deep = there.File(sub);
+  ASSERT_EQ(deep.size(), 100u);
+  fs::create_directory(deep);
+  there.Write(sub + "/" + SlotName(4), BuildSave(SmallGame("Far Away")));
+  Script s = Started();
+  s.Key('P').Keys(deep + "\r").Check([&] {
+    EXPECT_EQ(Store().Path, deep + "/");
+    EXPECT_EQ(Store().SlotCaptain[4], "Far Away") << "its saves listed";
+  });
+  s.Key('X').Key(' ');
+  RunToEnd(home.Path(), s);
+}
+
 TEST(HostFiles, FifosAndDirectoriesInThePlaceOfTheFilesCountAsAbsent) {
   GameDir dir;
   WriteSlot(dir, 0, SmallGame("Ned Colder"));
@@ -119,7 +136,7 @@ TEST(HostFiles, SizesBeyondThirtyTwoBitsAreNeverCut) {
       .Key('5')
       .Check([] {
         EXPECT_EQ(Store().CaptainName(), "Ned Colder") << "the huge file is not loaded";
-        EXPECT_EQ(Store().LoadedSize, 7000);
+        EXPECT_EQ(Store().Image.Size(), 7000);
       })
       .Key('S')
       .Check([&] {

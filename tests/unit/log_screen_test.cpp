@@ -227,8 +227,7 @@ TEST(LogScreen, PagesByButtonsAndKeys) {
           const TGameStore& st = run->program->Store;
           EXPECT_EQ(run->platform.GetBkColor(), 0) << "back on the main screen";
           EXPECT_FALSE(st.IsModified());
-          EXPECT_TRUE(
-              std::equal(st.Image.begin(), st.Image.begin() + st.LoadedSize, st.Pristine.begin()));
+          EXPECT_TRUE(st.Image == st.Pristine);
         })
         .Key('X')
         .Key(' ');
@@ -370,7 +369,7 @@ TEST(LogScreen, ADamagedLogCountShowsOnlyTheEntriesOfTheFile) {
     ProgramRun* run = nullptr;
     std::mt19937 random(count);
     Script s = Started().Key('1').Key('0').Key('O').Check(
-        [&] { EXPECT_EQ(run->program->Store.LogCount, count); });
+        [&] { EXPECT_EQ(run->program->Store.Image.LogCount(), count); });
     int first = 1;
     for (int n = 0; n < 120; ++n) {
       const Input inputs[] = {

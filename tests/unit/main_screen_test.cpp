@@ -63,7 +63,7 @@ TEST_F(MainScreen, DoubleClickLoadsAndSaveWritesTheImageBack) {
                    .DoubleClick(100, 300)
                    .Check([&] {
                      EXPECT_TRUE(Store().IsLoaded());
-                     EXPECT_EQ(Store().LoadedSize, 7000);
+                     EXPECT_EQ(Store().Image.Size(), 7000);
                      EXPECT_EQ(Store().CaptainName(), "Ned Colder");
                      EXPECT_GT(InCaptainBox(Yellow), 30) << "the captain's name is shown";
                      EXPECT_GT(InSlotLine(0, White), 100) << "the loaded slot is selected";
@@ -183,20 +183,21 @@ TEST_F(MainScreen, ClickAndKeyInOneCycleSelectThenRunTheKey) {
   EXPECT_EQ(r.Run(), 0);
 }
 
-// The pass that waits when a key arrives handles it at once: FAME's press shows sunken in the
-// key's own millisecond, not a polling cycle later.
-TEST_F(MainScreen, AKeyIsAnsweredTheMomentItArrives) {
+// A key that comes while the screen sleeps is answered by the next pass, at most 33 ms later:
+// FAME's press shows sunken by then.
+TEST_F(MainScreen, AKeyIsAnsweredByTheNextPass) {
   constexpr uint8_t Light = 15, Shadow = 8;
   int64_t keyAt = -1;
   Script script = Started().Idle(1000).Check([&] {
     EXPECT_EQ(run->Pixel(40, 143), Light);
     keyAt = run->host.Millis();
   });
-  script.Key('f').Together().Check([&] {
+  script.Key('f').Together().Idle(33).Check([&] {
     EXPECT_EQ(run->Pixel(40, 143), Shadow) << "FAME pressed";
-    EXPECT_EQ(run->host.Millis(), keyAt + 1) << "read as it came";
+    EXPECT_EQ(run->host.Millis(), keyAt + 33);
   });
-  script.steps.back().gap = 1;
+  script.steps.back().afterIdle = false;
+  script.steps.back().gap = 0;
   script.Key(27).Key('X').Key(' ');
   ProgramRun r(dir.Path(), std::move(script));
   run = &r;

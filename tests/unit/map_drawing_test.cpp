@@ -142,7 +142,7 @@ TEST(DrawMap, WholeScreenOfTownsMarksRuleAndTexts) {
     SCOPED_TRACE(std::to_string(c.men) + " men, era " + std::to_string(c.era));
     const GameSpec game = TownsOfEveryOwner(c.men, c.era);
     LoadedStore ls(BuildSave(game));
-    ASSERT_EQ(ls.store.TownCount, 47);
+    ASSERT_EQ(ls.store.Image.TownCount(), 47);
     DrawMap(ls.p(), ls.store);
     MapModel model;
     model.DrawMap(game);
@@ -251,7 +251,7 @@ TEST(DrawMap, RecordsOutsideTheLoadedBytesAreNotDrawn) {
     game.towns[t].mapX = 100 + 20 * t, game.towns[t].mapY = 100, game.towns[t].owner = 1;
   game.size = 780 + 80 * 2 + 78; // record 2's name ends one byte past the end
   LoadedStore ls(BuildSave(game));
-  ASSERT_EQ(ls.store.TownCount, 5);
+  ASSERT_EQ(ls.store.Image.TownCount(), 5);
   DrawMap(ls.p(), ls.store);
   MapModel model;
   model.DrawMap(game, 2);

@@ -275,7 +275,7 @@ TEST(TownBox, ARecordOutsideTheLoadedBytesIsNeverChosen) {
   for (int t = 0; t < 6; ++t) game.towns[t] = TownAtScreen("T" + std::to_string(t), 200, 200);
   game.size = 780 + 80 * 2 + 78; // record 2's name ends one byte past the end
   LoadedStore ls(BuildSave(game));
-  ASSERT_EQ(ls.store.TownCount, 5);
+  ASSERT_EQ(ls.store.Image.TownCount(), 5);
   EXPECT_EQ(TownAt(ls.store, 200, 200), 1);
   EXPECT_EQ(TownAt(ls.store, 250, 200), NoTown);
 }

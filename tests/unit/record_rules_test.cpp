@@ -4,12 +4,14 @@
 
 #include <functional>
 
+#include "game/name_tables.h"
+#include "game/record_fields.h"
 #include "record/alter_screen.h"
-#include "record/name_tables.h"
 #include "record/record_drawing.h"
-#include "record/record_fields.h"
 #include "support/loaded_store.h"
 #include "support/saves.h"
+#include "widgets/game_colours.h"
+#include "widgets/text_place.h"
 
 namespace {
 
@@ -272,9 +274,9 @@ TEST(RecordRules, ChangeOnlyTheirFieldsWithinTheirBounds) {
     const uint64_t version = ls.session.host.Screen().Version();
     ClickRecord(ls.p(), s, c.cell.col, c.cell.row, c.step, c.cell.buttons);
     auto expected = before;
-    for (auto [offset, value] : c.changes) expected[offset] = static_cast<uint8_t>(value);
-    for (int i = 0; i < s.LoadedSize; ++i)
-      EXPECT_EQ(s.Image[i], expected[i]) << c.what << ": byte " << i;
+    for (auto [offset, value] : c.changes) expected.SetByte(offset, static_cast<uint8_t>(value));
+    for (int i = 0; i < s.Image.Size(); ++i)
+      EXPECT_EQ(s.Image.Byte(i), expected.Byte(i)) << c.what << ": byte " << i;
     EXPECT_TRUE(s.Modified) << c.what;
     if (c.changes.empty())
       EXPECT_EQ(ls.session.host.Screen().Version(), version) << c.what << ": nothing redrawn";
@@ -335,15 +337,15 @@ TEST(RecordFields, FreeCargoAndTheCargoTexts) {
   g.capacity = 12;
   g.food = 40, g.goods = 30, g.tradeGood = 0, g.cannon = 9;
   LoadedStore ls(BuildSave(g));
-  EXPECT_EQ(FreeCargo(ls.store), 45);
-  EXPECT_EQ(CargoInUse(ls.store), 75);
+  EXPECT_EQ(FreeCargo(ls.store.Image), 45);
+  EXPECT_EQ(CargoInUse(ls.store.Image), 75);
   DrawCargo(ls.p(), ls.store);
   ExpectText(ls, 328, 280, 359, 287, 360 - 24, 284, "120", 12);
   ExpectText(ls, 328, 296, 359, 303, 360 - 16, 300, "75", 12);
   ExpectText(ls, 328, 312, 359, 319, 360 - 16, 316, "45", 12);
   // Over-full cargo wraps into a negative free space, as 16-bit arithmetic gives it.
   ls.store.SetWord(398, 200);
-  EXPECT_EQ(FreeCargo(ls.store), 120 - 200 - 30 - 5);
+  EXPECT_EQ(FreeCargo(ls.store.Image), 120 - 200 - 30 - 5);
 }
 
 TEST(NameTables, TextsForEveryValue) {
@@ -384,7 +386,7 @@ TEST(TownName, FifteenBytesAsTheyStandOrBlanksOutsideTheGame) {
   g.towns[1].name = "Port Royce";
   g.log.resize(3);
   LoadedStore ls(BuildSave(g));
-  EXPECT_EQ(ls.store.TownBase, 8 * 3 + 780);
+  EXPECT_EQ(ls.store.Image.TownBase(), 8 * 3 + 780);
   EXPECT_EQ(ls.store.TownName(1), std::string("Port Royce\0\0\0\0\0", 15));
   EXPECT_EQ(ls.store.TownName(200), std::string(15, ' '));
 }

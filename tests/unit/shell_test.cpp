@@ -42,7 +42,7 @@ TEST(StartUp, WithoutGraphicsShowsTheFailureScreenAndEndsOnAKey) {
                      .Key('q'),
                  o);
     run = &r;
-    EXPECT_EQ(r.Run(), 0);
+    EXPECT_EQ(r.Run(), 1) << "the window never opened";
     EXPECT_TRUE(r.host.ScriptFinished()) << "one key read";
     std::string stars;
     for (int i = 0; i < 20; ++i) stars += "* ";

@@ -136,10 +136,10 @@ TEST(LoadSelected, AFileThatIsNoLongerASaveIsRefusedAndTheListReadAgain) {
                        EXPECT_GT(run->Count(420, 229, 635, 236, 14), 30);
                        EXPECT_EQ(store().LoadedFile, "PIRATES0.SAV");
                        EXPECT_EQ(store().CaptainName(), "Ned Colder");
-                       EXPECT_EQ(store().LoadedSize, 7000);
-                       EXPECT_EQ(store().TownBase, 780);
-                       EXPECT_TRUE(
-                           std::equal(original.begin(), original.end(), store().Image.begin()));
+                       EXPECT_EQ(store().Image.Size(), 7000);
+                       EXPECT_EQ(store().Image.TownBase(), 780);
+                       EXPECT_TRUE(std::equal(original.begin(), original.end(),
+                                              store().Image.Bytes().begin()));
                      })
                      .Key(' ')
                      .Check([&] {
@@ -177,8 +177,8 @@ TEST(LoadSelected, ADamagedLogCountLeadsNowhereOutsideTheImage) {
                                  .Key('0')
                                  .Check([&] {
                                    const TGameStore& s = run->program->Store;
-                                   EXPECT_EQ(s.LogCount, logCount);
-                                   EXPECT_EQ(s.TownCount, 0);
+                                   EXPECT_EQ(s.Image.LogCount(), logCount);
+                                   EXPECT_EQ(s.Image.TownCount(), 0);
                                    EXPECT_EQ(s.TownName(0), std::string(15, ' '));
                                  })
                                  .Key('A') // draws the mission's town names

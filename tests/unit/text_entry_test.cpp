@@ -1,7 +1,10 @@
 // Typing a line of text with the PATH dialog's rules.
 #include <gtest/gtest.h>
 
-#include "store/path_dialog.h"
+#include <climits>
+#include <vector>
+
+#include "shell/path_dialog.h"
 #include "support/graphics_session.h"
 #include "widgets/text_entry.h"
 
@@ -42,9 +45,42 @@ TEST(TextEntry, IgnoresExtendedKeysWhole) {
 }
 
 TEST(TextEntry, StopsAtTheMaximumLengthButStillDeletes) {
+  TextEntryRules sixtyAtMost = PathRules();
+  sixtyAtMost.MaxLen = 60;
+  sixtyAtMost.Shown = 0;
   std::string sixty(60, 'A');
-  EXPECT_EQ(Type(Script().Keys(sixty).Keys("BC\r")), sixty);
-  EXPECT_EQ(Type(Script().Keys(sixty).Keys("B\b\r")), sixty.substr(0, 59));
+  EXPECT_EQ(Type(Script().Keys(sixty).Keys("BC\r"), sixtyAtMost), sixty);
+  EXPECT_EQ(Type(Script().Keys(sixty).Keys("B\b\r"), sixtyAtMost), sixty.substr(0, 59));
+}
+
+// The screen's rows 20..36 while `keys` are typed, before Enter.
+std::vector<uint8_t> BoxWhileTyping(const std::string& keys) {
+  std::vector<uint8_t> rows;
+  GraphicsSession* session = nullptr;
+  GraphicsSession s(Script()
+                        .Keys(keys)
+                        .Check([&] {
+                          for (int y = 20; y <= 36; ++y)
+                            for (int x = 0; x < Framebuffer::Width; ++x)
+                              rows.push_back(session->At(x, y));
+                        })
+                        .Key('\r'));
+  session = &s;
+  s.p.SetTextJustify(LeftText, CenterText);
+  TextEntry(s.p, 136, 29, PathRules());
+  return rows;
+}
+
+// A path longer than the box scrolls within it: the box keeps its size and shows the text's
+// last 59 characters with the cursor after them, just as if only those had been typed.
+TEST(TextEntry, ALongPathScrollsWithinTheBoxWithItsEndInView) {
+  std::string path = "/" + std::string(70, 'A') + "/XYZ";
+  EXPECT_EQ(BoxWhileTyping(path), BoxWhileTyping(path.substr(path.size() - 59)));
+  EXPECT_EQ(BoxWhileTyping(path + std::string(16, '\b')), BoxWhileTyping(path.substr(0, 59)))
+      << "backspace scrolls back";
+  EXPECT_EQ(Type(Script().Keys(path + "\r")), path) << "the whole path";
+  const std::string longest(PATH_MAX - 1, 'B');
+  EXPECT_EQ(Type(Script().Keys(longest + "C\r")), longest) << "up to the host's limit";
 }
 
 TEST(TextEntry, DrawsTheBoxCursorAndFinalText) {

@@ -6,10 +6,10 @@
 #include <random>
 #include <set>
 
+#include "game/town_records.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 #include "support/towns_view.h"
-#include "towns/town_records.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ struct Edit {
 
 void SetField(TGameStore& store, int town, int field, int value) {
   if (field == TownField::Gold)
-    SetTownGold(store, town, static_cast<int16_t>(value));
+    SetTownGold(store.Image, town, static_cast<int16_t>(value));
   else
-    SetTownByte(store, town, field, static_cast<uint8_t>(value));
+    SetTownByte(store.Image, town, field, static_cast<uint8_t>(value));
 }
 
 TEST(TownsEditing, StepsStayInsideTheirBoundsAndRepaintOnlyTheirRow) {
@@ -87,7 +87,7 @@ TEST(TownsEditing, StepsStayInsideTheirBoundsAndRepaintOnlyTheirRow) {
   WriteSlot(dir, 0, TownsGame(30, 2));
   ProgramRun* run = nullptr;
   auto store = [&]() -> TGameStore& { return run->program->Store; };
-  std::array<uint8_t, ImageSize> before{};
+  SaveImage before;
   Script s = Started().Key('0').Key('T');
   for (const Edit& e : edits) {
     s.Check([&, e] {
@@ -101,7 +101,7 @@ TEST(TownsEditing, StepsStayInsideTheirBoundsAndRepaintOnlyTheirRow) {
         .Check([&, e] {
           SCOPED_TRACE(e.what);
           const bool changes = e.after != e.before;
-          std::array<uint8_t, ImageSize> expected = before;
+          SaveImage expected = before;
           TGameStore& st = store();
           std::swap(st.Image, expected);
           SetField(st, 3, e.field, e.after);
@@ -127,7 +127,9 @@ TEST(TownsEditing, OnlyTheTwentyThreeRowsTakePresses) {
   GameDir dir;
   WriteSlot(dir, 0, TownsGame(30));
   ProgramRun* run = nullptr;
-  auto forts = [&](int town) { return TownByte(run->program->Store, town, TownField::Forts); };
+  auto forts = [&](int town) {
+    return TownByte(run->program->Store.Image, town, TownField::Forts);
+  };
   ProgramRun r(dir.Path(), Started()
                                .Key('0')
                                .Key('T')
@@ -174,7 +176,7 @@ TEST(TownsEditing, RowsWithoutATownStayBlankAndTakeNoPresses) {
         s.Click(CellCentre(col), CellCentre(ListCellRow(j)), Right);
     s.Check([&] {
        const TGameStore& st = run->program->Store;
-       EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), st.Image.begin()));
+       EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), st.Image.Bytes().begin()));
        EXPECT_FALSE(st.IsModified());
        const Framebuffer& screen = run->host.Screen();
        EXPECT_GT(
@@ -204,7 +206,7 @@ TEST(TownsEditing, RowsWithoutATownStayBlankAndTakeNoPresses) {
 // Byte offsets the towns screen may change: the six fields of every town on the list.
 std::set<int> EditableOffsets(const TGameStore& store) {
   std::set<int> s;
-  for (int t = 0; t <= store.TownCount; ++t)
+  for (int t = 0; t <= store.Image.TownCount(); ++t)
     for (int f : {TownField::Owner, TownField::Forts, TownField::Troops, TownField::Citizens,
                   TownField::Gold, TownField::Gold + 1, TownField::Economy})
       s.insert(store.TownOffset(t) + f);
@@ -259,12 +261,12 @@ TEST(TownsEditing, HostileTablesChangeOnlyTheFieldsOfListedTowns) {
     ProgramRun* run = nullptr;
     s.Check([&] {
        TGameStore& st = run->program->Store;
-       ASSERT_EQ(st.LoadedSize, bytes.size());
+       ASSERT_EQ(st.Image.Size(), bytes.size());
        const std::set<int> editable = EditableOffsets(st);
-       for (int i = 0; i < st.LoadedSize; ++i)
-         if (st.Image[i] != bytes[i]) {
+       for (int i = 0; i < st.Image.Size(); ++i)
+         if (st.Image.Byte(i) != bytes[i]) {
            EXPECT_TRUE(editable.count(i)) << "byte " << i;
-           EXPECT_TRUE(TownInImage(st, (i - st.TownOffset(0)) / 80)) << "byte " << i;
+           EXPECT_TRUE(TownInImage(st.Image, (i - st.TownOffset(0)) / 80)) << "byte " << i;
          }
        // Leave without the save question, which only some of the files raise.
        st.Modified = false;
@@ -294,13 +296,13 @@ TEST(TownsEditing, DemoGamesChangeOnlyTheFieldsOfListedTowns) {
     s.Check([&] {
        const TGameStore& st = run->program->Store;
        // The generator's tables: 41 to 61 towns, every one inside the file.
-       EXPECT_GE(st.TownCount, 40);
-       EXPECT_LE(st.TownCount, 60);
-       EXPECT_TRUE(TownInImage(st, st.TownCount));
+       EXPECT_GE(st.Image.TownCount(), 40);
+       EXPECT_LE(st.Image.TownCount(), 60);
+       EXPECT_TRUE(TownInImage(st.Image, st.Image.TownCount()));
        const std::set<int> editable = EditableOffsets(st);
        int changed = 0;
-       for (int i = 0; i < st.LoadedSize; ++i)
-         if (st.Image[i] != bytes[i]) {
+       for (int i = 0; i < st.Image.Size(); ++i)
+         if (st.Image.Byte(i) != bytes[i]) {
            ++changed;
            EXPECT_TRUE(editable.count(i)) << "byte " << i;
          }

@@ -2,10 +2,10 @@
 // scrolling by keys and buttons with their repaints and button animations.
 #include <gtest/gtest.h>
 
+#include "game/town_records.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 #include "support/towns_view.h"
-#include "towns/town_records.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ TEST(TownsScreen, ShowsHeadingsRowsInTheirColoursAndTheLinesBelow) {
                    })
                    .Check([&] {
                      // Record 99 is named even above the town count; 100 and more are no town.
-                     run->program->Store.Image[97] = 100;
-                     run->program->Store.Image[96] = 99;
+                     run->program->Store.Image.SetByte(97, 100);
+                     run->program->Store.Image.SetByte(96, 99);
                    })
                    .Key(27)
                    .Key('T')

@@ -6,36 +6,60 @@
 
 namespace {
 
-TEST(Pause, LastsAtLeastItsTimeAndAtMostATickMore) {
-  for (int32_t start : {10 * 3600'000, 86'400'000 - 100}) { // midday, and just before midnight
-    HeadlessOptions o;
-    o.startTimeOfDay = start;
-    GraphicsSession s(Script().Idle(60'000), o);
-    int64_t before = s.host.Millis();
-    Pause(s.p, 200);
-    int64_t took = s.host.Millis() - before;
-    EXPECT_GE(took, 200) << start;
-    EXPECT_LE(took, 200 + 55 + 10) << start;
-  }
+// Every phase against the clock's ticks, at midday and across midnight, in one sleep. The
+// reading a pause starts from can be most of a tick old, so a pause can end a little before
+// its time; it ends at most a tick and two 10 ms steps of its readings after it.
+TEST(Pause, LastsItsTimeByTheClockAndAtMostATickMoreInOneSleep) {
+  for (int32_t day : {10 * 3600'000, 86'400'000 - 150})
+    for (int32_t phase = 0; phase < 60; ++phase)
+      for (int32_t ms : {0, 10, 200}) {
+        HeadlessOptions o;
+        o.startTimeOfDay = day + phase;
+        GraphicsSession s(Script().Idle(60'000), o);
+        const int64_t wakes = s.host.Wakes();
+        Pause(s.p, ms);
+        EXPECT_GE(s.host.Millis(), ms - 20) << day << "+" << phase << ": " << ms;
+        EXPECT_LE(s.host.Millis(), ms + 55 + 20) << day << "+" << phase << ": " << ms;
+        EXPECT_EQ(s.host.Wakes() - wakes, 1);
+      }
 }
 
-// A wait sleeps once, straight to the moment it is due, and a key ends WaitKey the moment it
-// arrives.
-TEST(Waits, SleepOnceUntilDueAndAnswerInputAtOnce) {
+// WaitKey sleeps once to its limit; a key that comes is read as the cycle it came in ends.
+TEST(Waits, WaitKeySleepsOnceAndReadsAKeyAsItsCycleEnds) {
   {
     GraphicsSession s(Script().Idle(60'000));
-    int64_t before = s.host.Wakes();
-    Pause(s.p, 200);
-    EXPECT_EQ(s.host.Wakes() - before, 1) << "the pause's end";
-    before = s.host.Wakes();
+    const int64_t before = s.host.Wakes();
     WaitKey(s.p, 10000);
     EXPECT_EQ(s.host.Wakes() - before, 1) << "the limit's end";
   }
   {
     GraphicsSession s(Script().Key('q'));
     EXPECT_EQ(WaitKey(s.p, 10000), 'q');
-    EXPECT_EQ(s.host.Millis(), 500) << "the key's own moment";
+    EXPECT_GE(s.host.Millis(), 500);
+    EXPECT_LE(s.host.Millis(), 500 + 55 + 10);
   }
+}
+
+// Passes while input waits come 33 ms apart, one key each; input that comes while the loop
+// sleeps is read on the 33 ms steps counted from the last pass.
+TEST(Waits, PassesKeepTheirCycleWhileInputWaits) {
+  GraphicsSession s(Script().Key('a').Key('b').Together().Key('c').Together().Key('d'));
+  std::vector<std::pair<int64_t, uint8_t>> passes;
+  while (passes.size() < 4) {
+    AwaitPass(s.p);
+    if (s.p.KeyPressed()) passes.push_back({s.host.Millis(), s.p.ReadKey()});
+  }
+  const int64_t first = passes[0].first;
+  EXPECT_GE(first, 500);
+  EXPECT_LT(first, 500 + 33);
+  EXPECT_EQ(first % 33, 0) << "a step of 33 ms from the start";
+  EXPECT_EQ(passes[1], std::make_pair(first + 33, uint8_t{'b'}));
+  EXPECT_EQ(passes[2], std::make_pair(first + 66, uint8_t{'c'}));
+  // 'd' comes at 1000, while the loop sleeps: read on a step of 33 ms after the last pass.
+  EXPECT_EQ(passes[3].second, 'd');
+  EXPECT_EQ((passes[3].first - passes[2].first) % 33, 0);
+  EXPECT_GE(passes[3].first, 1000);
+  EXPECT_LT(passes[3].first, 1033);
 }
 
 // The time of day's ticks, counted on across midnight: each ends where the next begins, and the

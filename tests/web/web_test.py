@@ -388,6 +388,36 @@ def bad_input(case):
     case.quiet_console()
 
 
+ICON_SIZES = '''
+Promise.all([...document.querySelectorAll('link[rel~="icon"], link[rel="apple-touch-icon"]')]
+  .map(link => new Promise(done => {
+    const image = new Image();
+    image.onload = () => done(link.rel + ' ' + image.naturalWidth + 'x' + image.naturalHeight);
+    image.onerror = () => done(link.rel + ' ' + link.getAttribute('href').slice(0, 40) + ' failed');
+    image.src = link.href;
+  })))
+'''
+
+
+def icons(case):
+    """The page's icons load, beside index.html and inside the one-file page."""
+    page = case.page()
+    sizes = case.browser.evaluate(ICON_SIZES)
+    check(sizes == ['icon 256x256', 'icon 32x32', 'apple-touch-icon 180x180'],
+          'the icons of index.html: %s' % sizes)
+    for name, size in [('icon-192.png', 192), ('icon-512.png', 512)]:
+        got = case.browser.evaluate('new Promise(done => { const i = new Image(); '
+                                    'i.onload = () => done(i.naturalWidth); '
+                                    'i.onerror = () => done(0); i.src = "%s"; })' % name)
+        check(got == size, '%s: %s pixels wide' % (name, got))
+    page = case.page(single=True)
+    sizes = case.browser.evaluate(ICON_SIZES)
+    check(sizes == ['icon 256x256'], 'the icons of the one-file page: %s' % sizes)
+    check(case.browser.evaluate('document.querySelector(\'link[rel~="icon"]\').href.slice(0, 5)')
+          == 'data:', 'the one-file page does not carry its icon')
+    case.quiet_console()
+
+
 def single_file(case):
     """The one-file page works opened from the disk."""
     drop = case.copy(case.game, 'drop')
@@ -405,7 +435,7 @@ def single_file(case):
 
 
 CASES = {'screens': screens, 'drops': drops, 'keys': keys, 'leave': leave,
-         'bad_input': bad_input, 'single_file': single_file}
+         'bad_input': bad_input, 'single_file': single_file, 'icons': icons}
 
 
 def main():

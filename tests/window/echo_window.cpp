@@ -4,8 +4,8 @@
 
 #include "platform/clock.h"
 #include "platform/core.h"
-#include "platform/input/events.h"
-#include "platform/input/keyboard.h"
+#include "platform/events.h"
+#include "platform/keyboard.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {

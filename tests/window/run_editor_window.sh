@@ -65,7 +65,9 @@ start
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] || fail "window is ${WIDTH}x$HEIGHT, not 2x"
 [ "$(xdotool getwindowname "$wid")" = Quartermaster ] || fail "title $(xdotool getwindowname "$wid")"
-xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 icon on the window"
+icons=$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+[ "$icons" = "Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) " ] ||
+  fail "the window's icons: $icons"
 kill -TERM "$prog_pid"
 ended_within 1 || fail "SIGTERM did not end the opening screen within a second"
 [ "$rc" = 143 ] || fail "exit code $rc after SIGTERM, not 143"

@@ -1,5 +1,6 @@
 // Part of `make bench`: the command lines on a saved game of 9000 bytes (--show, --show --json,
-// --diff of two), each run as a whole process the way a shell runs it, beside
+// --diff of two, --fields of it, --version) and bash's completion of a field name on it (bash
+// itself included), each run as a whole process the way a shell runs it, beside
 // `xxd FILE > /dev/null` in the same run. Prints one Markdown table; fails nothing.
 // Usage: bench_commands [runs of each, default 40]
 #include <algorithm>
@@ -74,17 +75,28 @@ int main(int argc, char** argv) {
   const struct {
     const char* measure;
     std::vector<std::string> args;
+    int share = 1; // the whole run is this many of what is measured
   } commands[] = {
       {"--show of a 9000-byte save", {editor, "--show", a}},
       {"--show --json of it", {editor, "--show", "--json", a}},
       {"--diff of two", {editor, "--diff", b, a}},
+      {"--fields of it", {editor, "--fields", a}},
+      {"--version", {editor, "--version"}},
+      // What a Tab after `--set FILE town.` costs in a running bash: the completion and its
+      // --fields, twenty times in one bash, a twentieth of the whole.
+      {"bash completing a town's field on it, one Tab",
+       {"bash", "--norc", "-c",
+        ". \"$0\"; COMP_LINE=\"$1 --set $2 town.\"; COMP_POINT=${#COMP_LINE}; "
+        "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do _quartermaster; done",
+        QM_BASH_COMPLETION, editor, a},
+       20},
   };
   std::printf(
       "\n| measure, median of %d runs (ms) | quartermaster | xxd FILE > /dev/null | ratio | "
       "target |\n|---|---|---|---|---|\n",
       runs);
   for (const auto& c : commands) {
-    const double ms = Median(c.args, runs);
+    const double ms = Median(c.args, runs) / c.share;
     if (ms < 0 || xxd <= 0)
       std::printf("| %s | did not run | %.2f | — | ≤ 2 × |\n", c.measure, xxd);
     else

@@ -13,8 +13,8 @@
 #include "own_xvfb.h"
 #include "platform/clock.h"
 #include "platform/core.h"
-#include "platform/input/events.h"
-#include "platform/input/keyboard.h"
+#include "platform/events.h"
+#include "platform/keyboard.h"
 #include "platform/sdl/sdl_host.h"
 
 // Every heap allocation of the process, SDL's and the X libraries' included. Outside the

@@ -1,5 +1,8 @@
 #include "icon.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 // One character a pixel: a colour number in hex, '.' for transparent.
@@ -61,4 +64,57 @@ IconPixel Icon::At(int x, int y) {
   if (c >= '0' && c <= '9') return DefaultColour(c - '0');
   if (c >= 'A' && c <= 'F') return DefaultColour(c - 'A' + 10);
   return {};
+}
+
+std::vector<IconPixel> Icon::Drawn(int size) {
+  std::vector<IconPixel> out(static_cast<size_t>(std::max(size, 0)) * std::max(size, 0));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      IconPixel& p = out[static_cast<size_t>(y) * size + x];
+      if (size >= Size) {
+        p = At(x * Size / size, y * Size / size);
+        continue;
+      }
+      // Output pixel x covers [x * Size, (x + 1) * Size) in units of 1 / size of a source pixel.
+      uint32_t r = 0, g = 0, b = 0, a = 0;
+      for (int sy = y * Size / size; sy * size < (y + 1) * Size; ++sy)
+        for (int sx = x * Size / size; sx * size < (x + 1) * Size; ++sx) {
+          auto overlap = [size](int s, int o) {
+            return std::min((s + 1) * size, (o + 1) * Size) - std::max(s * size, o * Size);
+          };
+          uint32_t w = static_cast<uint32_t>(overlap(sx, x) * overlap(sy, y));
+          IconPixel s = At(sx, sy);
+          r += w * s.a * s.r, g += w * s.a * s.g, b += w * s.a * s.b, a += w * s.a;
+        }
+      const uint32_t area = Size * Size;
+      if (a == 0) continue;
+      p = {static_cast<uint8_t>((r + a / 2) / a), static_cast<uint8_t>((g + a / 2) / a),
+           static_cast<uint8_t>((b + a / 2) / a), static_cast<uint8_t>((a + area / 2) / area)};
+    }
+  return out;
+}
+
+std::string Icon::Svg() {
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                    "viewBox=\"0 0 32 32\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < Size; ++y)
+    for (int x = 0; x < Size;) {
+      IconPixel p = At(x, y);
+      int end = x + 1;
+      while (end < Size) {
+        IconPixel q = At(end, y);
+        if (q.r != p.r || q.g != p.g || q.b != p.b || q.a != p.a) break;
+        ++end;
+      }
+      if (p.a != 0) {
+        char rect[96];
+        std::snprintf(
+            rect, sizeof rect,
+            "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%02x%02x%02x\"/>\n", x, y,
+            end - x, p.r, p.g, p.b);
+        svg += rect;
+      }
+      x = end;
+    }
+  return svg + "</svg>\n";
 }

@@ -192,7 +192,6 @@ struct SdlHost::Window {
   bool stale = true; // exposed, resized or never drawn
   uint64_t shownVersion = 0;
   int64_t presents = 0;
-  int64_t firstPresent = -1;
 
   int64_t Millis() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start)
@@ -204,16 +203,16 @@ struct SdlHost::Window {
   // The pointer is the system's cursor: its moves need no frame.
   bool Changed() const { return stale || screen->Version() != shownVersion; }
 
-  void Present(int64_t now) {
+  void Present() {
     UpdateView();
-    if (presenter.Present(*screen, view.picture, stale) && presents++ == 0) firstPresent = now;
+    if (presenter.Present(*screen, view.picture, stale)) ++presents;
     stale = false;
     shownVersion = screen->Version();
   }
 
   // The cursor is made after the frame, so making it never delays the first one.
   void PresentIfChanged() {
-    if (Changed()) Present(Millis());
+    if (Changed()) Present();
     cursor.SetScale(view.picture.w / W);
     cursor.Update(overPicture, pointer->Visible());
   }
@@ -435,6 +434,7 @@ int SdlHost::OpenWindow() {
     SDL_SetWindowIcon(w.window, icon);
     SDL_FreeSurface(icon);
   }
+  SetX11Icons(w.window);
   w.managed = HasWindowManager(w.window);
   if (w.options.fullScreen) w.SetFullScreen(true);
   SDL_ShowWindow(w.window);
@@ -563,8 +563,6 @@ std::string SdlHost::StateDirectory() const {
 }
 
 int64_t SdlHost::Presents() const { return window_->presents; }
-
-int64_t SdlHost::FirstPresentMillis() const { return window_->firstPresent; }
 
 std::string SdlHost::PresenterDescription() const {
   const std::string& chosen = window_->presenter.Description();

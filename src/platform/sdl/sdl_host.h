@@ -44,9 +44,8 @@ public:
   std::string PresenterDescription() const;
   static std::string PlannedPresenterDescription();
 
-  // For the benchmark: frames presented so far, and Millis() when the first one was.
+  // For the benchmark: frames presented so far.
   int64_t Presents() const;
-  int64_t FirstPresentMillis() const;
 
 private:
   struct Window; // the SDL state, private to the backend

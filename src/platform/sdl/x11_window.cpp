@@ -4,6 +4,9 @@
 #include <SDL_syswm.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "../graphics/icon.h"
 
 #ifdef QM_X11
 #include <X11/Xatom.h>
@@ -126,9 +129,31 @@ bool HasWindowManager(SDL_Window* window) {
   return itself && !trap.Failed();
 }
 
+bool SetX11Icons(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) return false;
+  Display* display = info.info.x11.display;
+  // Width, height, then ARGB pixels: CARDINALs, which Xlib holds in longs.
+  std::vector<unsigned long> icons;
+  for (int size : Icon::DesktopSizes) {
+    if (size > Icon::WindowSizeMax) break;
+    icons.push_back(static_cast<unsigned long>(size));
+    icons.push_back(static_cast<unsigned long>(size));
+    for (IconPixel p : Icon::Drawn(size))
+      icons.push_back(uint32_t(p.a) << 24 | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
+  }
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False),
+                  XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(icons.data()),
+                  static_cast<int>(icons.size()));
+  XFlush(display);
+  return true;
+}
+
 #else
 
 bool SetX11Title(SDL_Window*, std::string_view) { return false; }
+bool SetX11Icons(SDL_Window*) { return false; }
 bool HasWindowManager(SDL_Window*) { return true; }
 
 #endif

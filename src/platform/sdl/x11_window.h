@@ -21,3 +21,7 @@ bool SetX11Title(SDL_Window* window, std::string_view utf8);
 // False when the window is an X11 window and no window manager that follows the EWMH
 // conventions runs: nobody then makes a window full screen on request.
 bool HasWindowManager(SDL_Window* window);
+
+// Offers the window manager the icon at every size up to Icon::WindowSizeMax in
+// _NET_WM_ICON, where SDL puts only one. False when the window is no X11 window.
+bool SetX11Icons(SDL_Window* window);

@@ -158,7 +158,7 @@ EM_JS(void, qm_page_report, (double presents, double inputs, int pending), {
 
 // One thing that happened on the page, kept until the next wait hands it to the program.
 struct PageEvent {
-  enum Kind { Key, Move, Press, Close, Wheel } kind = Key;
+  enum Kind { Key, Press, Close, Wheel } kind = Key;
   int x = 0, y = 0, buttons = 0; // Wheel: the notches in x, away from the user positive
   uint8_t character = 0, scan = 0;
 };
@@ -201,12 +201,8 @@ struct WebHost::Page {
   void Queue(const PageEvent& e) {
     // The BIOS and the mouse driver keep fewer than this; the rest would be lost there anyway.
     constexpr size_t Most = 64;
-    if (e.kind == PageEvent::Move && !events.empty() && events.back().kind == PageEvent::Move)
-      events.back() = e;
-    else if (events.size() < Most)
-      events.push_back(e);
-    // Only input the program reads ends a wait; the pointer's moves wait for the next one.
-    if (e.kind != PageEvent::Move) qm_wake();
+    if (events.size() < Most) events.push_back(e);
+    qm_wake();
   }
 
   // Hands every waiting event to the program; true when one of them was input it reads.
@@ -217,15 +213,12 @@ struct WebHost::Page {
       events.pop_front();
       switch (e.kind) {
       case PageEvent::Key: sink.KeyStroke(e.character, e.scan); break;
-      case PageEvent::Move: sink.PointerMoved(e.x, e.y); break;
       case PageEvent::Press: sink.ButtonPressed(e.x, e.y, e.buttons); break;
       case PageEvent::Close: sink.CloseRequested(); break;
       case PageEvent::Wheel: sink.WheelTurned(e.x); break;
       }
-      if (e.kind != PageEvent::Move) {
-        delivered = true;
-        ++inputs;
-      }
+      delivered = true;
+      ++inputs;
     }
     return delivered;
   }
@@ -318,7 +311,6 @@ struct WebHost::Page {
       double w = 0, h = 0;
       emscripten_get_element_css_size(CanvasId, &w, &h);
       CanvasPoint p = CanvasToFramebuffer(a.x, a.y, w, h);
-      Queue({PageEvent::Move, p.x, p.y});
       Queue({PageEvent::Press, p.x, p.y, a.buttons});
     }
     if (a.notches != 0) Queue({PageEvent::Wheel, a.notches});
@@ -375,13 +367,6 @@ struct WebHost::Page {
     return EM_TRUE;
   }
 
-  static EM_BOOL MouseMove(int, const EmscriptenMouseEvent* e, void* data) {
-    Page& page = *static_cast<Page*>(data);
-    CanvasPoint p = page.Map(*e);
-    page.Queue({PageEvent::Move, p.x, p.y});
-    return EM_FALSE;
-  }
-
   void Listen(bool on) {
     void* self = on ? this : nullptr;
     // The keys go to the stage, which has the focus while the editor runs; a page without one
@@ -391,8 +376,9 @@ struct WebHost::Page {
       emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE,
                                       on ? KeyDown : nullptr);
     if (!on) emscripten_set_keydown_callback(StageId, nullptr, EM_TRUE, nullptr);
+    // The pointer's moves are not heard: the page's cursor follows the pointer by itself, and a
+    // press brings its place.
     emscripten_set_mousedown_callback(CanvasId, self, EM_TRUE, on ? MouseDown : nullptr);
-    emscripten_set_mousemove_callback(CanvasId, self, EM_TRUE, on ? MouseMove : nullptr);
     emscripten_set_wheel_callback(CanvasId, self, EM_TRUE, on ? Wheel : nullptr);
     emscripten_set_touchstart_callback(CanvasId, self, EM_TRUE, on ? TouchStart : nullptr);
     emscripten_set_touchmove_callback(CanvasId, self, EM_TRUE, on ? TouchMove : nullptr);

@@ -1,7 +1,7 @@
 #include "web_keys.h"
 
 #include "../graphics/cp437.h"
-#include "../input/keyboard.h"
+#include "../keyboard.h"
 
 namespace {
 

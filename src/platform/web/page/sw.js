@@ -4,8 +4,8 @@
 'use strict';
 
 var Kept = 'quartermaster';
-var Files = ['index.html', 'index.js', 'index.wasm', 'manifest.webmanifest', 'icon-192.png',
-             'icon-512.png'];
+var Files = ['index.html', 'index.js', 'index.wasm', 'manifest.webmanifest', 'icon.svg',
+             'icon-32.png', 'apple-touch-icon.png', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', function (e) {
   e.waitUntil(caches.open(Kept).then(function (cache) {

@@ -1,0 +1,94 @@
+#!/bin/sh
+# The shell completions of quartermaster, driven as each shell drives them: bash through its
+# completion function with COMP_LINE, fish through `complete -C`, zsh through its function with
+# compadd and the file completers recorded. A shell that is not installed is checked by none.
+# Usage: run_completion.sh BINARY-DIR COMPLETION-DIR
+set -u
+bin=$1
+completion=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$bin/make_demo" demo >/dev/null
+mkdir path
+if "$bin/quartermaster" --fields >/dev/null 2>&1; then
+  ln -s "$bin/quartermaster" path/quartermaster
+else
+  # Until the program lists its fields: a few lines of the same form in its place.
+  cat >path/quartermaster <<EOF2
+#!/bin/sh
+[ "\$1" = --fields ] || exec "$bin/quartermaster" "\$@"
+printf '%s\n' 'men         0 to 9999' 'title.spain 0 to 10 none, ensign, count' \
+  'ship.1.type pinnace, sloop, fast_galleon, none' 'town.0.gold 0 to 500000 in steps of 1000'
+[ -n "\${2:-}" ] && echo 'town.cabo_negro.gold 0 to 500000 in steps of 1000'
+exit 0
+EOF2
+  chmod +x path/quartermaster
+fi
+PATH=$work/path:$PATH
+export PATH
+
+# LINE|CANDIDATE: completing LINE (the cursor at its end) offers CANDIDATE, as the shell shows
+# it (bash: the part after the last '=').
+cases='quartermaster --sh|--show
+quartermaster --dry|--dry-run
+quartermaster --scale |16
+quartermaster --show |demo
+quartermaster --show -|-
+quartermaster --show=demo/PIRATES1.S|demo/PIRATES1.SAV
+quartermaster --set demo/PIRATES1.SAV m|men=
+quartermaster --set demo/PIRATES1.SAV ship.1.ty|ship.1.type=
+quartermaster --set demo/PIRATES1.SAV ship.1.type=fa|fast_galleon
+quartermaster --set demo/PIRATES1.SAV town.cabo|town.cabo_negro.gold=
+quartermaster --set demo/PIRATES1.SAV men=130 title.sp|title.spain=
+quartermaster de|demo'
+
+checked=""
+run_cases() { # SHELL COMPLETER
+  printf '%s\n' "$cases" | while IFS='|' read -r line candidate; do
+    "$2" "$line" >"$work/got.txt" 2>"$work/err.txt" || fail "$1: '$line': $(cat "$work/err.txt")"
+    # Bash offers the part after the last '='; the others the whole word.
+    want=$candidate
+    if [ "$1" != bash ]; then
+      case ${line##* } in *=*) word=${line##* } want=${word%=*}=$candidate ;; esac
+    fi
+    grep -qxF -e "$want" -e "$want/" "$work/got.txt" ||
+      fail "$1: '$line' does not offer '$want': $(tr '\n' ' ' <"$work/got.txt")"
+  done || exit 1
+}
+
+bash_complete() {
+  bash -c '. "$1"; COMP_LINE=$2; COMP_POINT=${#2}; _quartermaster; printf "%s\n" "${COMPREPLY[@]}"' \
+    _ "$completion/quartermaster.bash" "$1"
+}
+run_cases bash bash_complete
+checked="bash"
+
+if command -v fish >/dev/null; then
+  fish_complete() {
+    fish --no-config -c "source '$completion/quartermaster.fish'; complete -C '$1'" | cut -f 1
+  }
+  run_cases fish fish_complete
+  checked="$checked fish"
+fi
+
+if command -v zsh >/dev/null; then
+  zsh -n "$completion/_quartermaster" || fail "zsh -n"
+  # The words zsh would offer: what compadd is given, after the prefix compset took.
+  zsh_complete() {
+    zsh -f -c '
+      compadd() { local suffix="" a; while [[ $1 == -* ]]; do
+          case $1 in -S) suffix=$2; shift 2 ;; --) shift; break ;; *) shift ;; esac; done
+        for a; do print -r -- "$PREFIXED$a$suffix"; done; }
+      compset() { PREFIXED=${words[CURRENT]%%=*}=; }
+      _files() { local f; for f in ${words[CURRENT]#*=}*(N); do print -r -- "$PREFIXED$f"; done; }
+      _directories() { print -rl -- ${words[CURRENT]}*(/N); }
+      words=(${=1}); [[ $1 == *" " ]] && words+=(""); CURRENT=${#words}
+      . "$2"' _ "$1" "$completion/_quartermaster"
+  }
+  run_cases zsh zsh_complete
+  checked="$checked zsh"
+fi
+echo "completions passed: $checked"
