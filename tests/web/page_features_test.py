@@ -50,6 +50,64 @@ def picture(b):
     })()''')
 
 
+# The picture as the screen shows it against the canvas's own pixels: each game pixel must
+# show, in its colour, on at least one of the device pixels of its place, give or take one
+# (a column the scaling dropped shows nowhere). SHOT is a screenshot of the viewport in device pixels.
+SHOWN_SCRIPT = '''(async shot => {
+  const image = await createImageBitmap(await (await fetch(shot)).blob(),
+      {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+  const seen = new OffscreenCanvas(image.width, image.height)
+      .getContext('2d', {willReadFrequently: true});
+  seen.drawImage(image, 0, 0);
+  const got = seen.getImageData(0, 0, image.width, image.height).data;
+  const canvas = document.getElementById('screen');
+  const own = new OffscreenCanvas(640, 480).getContext('2d', {willReadFrequently: true});
+  own.drawImage(canvas, 0, 0);
+  const want = own.getImageData(0, 0, 640, 480).data;
+  const r = canvas.getBoundingClientRect(), ratio = devicePixelRatio;
+  // What the page lays over the picture on purpose (the menu's button, a message) is not
+  // the picture.
+  const over = ['fold', 'message', 'typing', 'press'].map(id => document.getElementById(id))
+      .filter(e => e && getComputedStyle(e).display !== 'none' &&
+                   getComputedStyle(e).position === 'fixed' || e && e.id === 'typing' &&
+                   getComputedStyle(e).display !== 'none')
+      .map(e => e.getBoundingClientRect());
+  const covered = (x, y) => over.some(o => x >= o.left - 1 && x <= o.right + 1 &&
+                                           y >= o.top - 1 && y <= o.bottom + 1);
+  const left = Math.round(r.left * ratio), top = Math.round(r.top * ratio);
+  const wide = Math.round(r.width * ratio), high = Math.round(r.height * ratio);
+  let count = 0, first = null;
+  for (let y = 0; y < 480; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      // Browsers round a fractional scale's edges their own way: a device pixel either side.
+      const x1 = left + Math.floor(x * wide / 640) - 1;
+      const x2 = left + Math.ceil((x + 1) * wide / 640) + 1;
+      const y1 = top + Math.floor(y * high / 480) - 1;
+      const y2 = top + Math.ceil((y + 1) * high / 480) + 1;
+      if (covered(x1 / ratio, y1 / ratio) || covered(x2 / ratio, y2 / ratio)) continue;
+      const j = (y * 640 + x) * 4;
+      let shown = false;
+      for (let Y = y1; Y < y2 && !shown; ++Y) {
+        for (let X = x1; X < x2 && !shown; ++X) {
+          const i = (Y * image.width + X) * 4;
+          shown = got[i] === want[j] && got[i + 1] === want[j + 1] && got[i + 2] === want[j + 2];
+        }
+      }
+      if (!shown) {
+        if (!first) first = [x, y];
+        ++count;
+      }
+    }
+  }
+  return {count: count, first: first};
+})(SHOT)'''
+
+
+def shown_as_drawn(b):
+    shot = b.call('Page.captureScreenshot', format='png')['data']
+    return b.evaluate(SHOWN_SCRIPT.replace('SHOT', json.dumps('data:image/png;base64,' + shot)))
+
+
 def shown_text(b, selector):
     return b.evaluate('document.querySelector("%s").innerText' % selector)
 
@@ -69,6 +127,10 @@ def fit(case):
         where = '%dx%d at %d' % (width, height, ratio)
         page = page_at(case, width, height, ratio, touch)
         b = case.browser
+        if touch:
+            waiting = shown_text(b, '#waiting')
+            check('Drop' not in waiting, '%s: a touch screen is asked to drop: "%s"' %
+                  (where, waiting))
         page.drop(files_of(drop))
         page.wait_running()
         run_script(page, parse_script(CHANGE), None)
@@ -83,6 +145,10 @@ def fit(case):
               and before['y'] + before['h'] <= height + 0.5, '%s: the picture leaves the '
               'window: %s' % (where, before))
         check(before['seen'], '%s: something covers the picture' % where)
+        if not before['smooth']:
+            shown = shown_as_drawn(b)
+            check(shown['count'] == 0, '%s: %d pixels of the picture show another colour, the '
+                  'first at %s' % (where, shown['count'], shown['first']))
         page.key('s')  # SAVE: a download, a message and the list of saves
         case.downloads(1)
         b.when('s.saved.length > 0 && s.message.length > 0')

@@ -580,6 +580,14 @@
     canvas.classList.toggle('smooth', fit.device < 640);
     canvas.style.width = fit.w + 'px';
     canvas.style.height = fit.h + 'px';
+    // In the middle of the stage, on whole device pixels: a picture between two of them would
+    // be drawn again, shifted, and lose its sharp edges.
+    var box = stage.getBoundingClientRect();
+    var snap = function (from, room, size) {
+      return Math.round((from + (room - size) / 2) * ratio) / ratio - from;
+    };
+    canvas.style.left = snap(box.left, box.width, fit.w) + 'px';
+    canvas.style.top = snap(box.top, box.height, fit.h) + 'px';
     if (page.host) Module._qm_view_changed(page.host);
   }
 
