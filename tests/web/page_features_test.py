@@ -52,7 +52,8 @@ def picture(b):
 
 # The picture as the screen shows it against the canvas's own pixels: each game pixel must
 # show, in its colour, on at least one of the device pixels of its place, give or take one
-# (a column the scaling dropped shows nowhere). SHOT is a screenshot of the viewport in device pixels.
+# (a column the scaling dropped shows nowhere). SHOT is a screenshot of the viewport in device
+# pixels.
 SHOWN_SCRIPT = '''(async shot => {
   const image = await createImageBitmap(await (await fetch(shot)).blob(),
       {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
@@ -246,6 +247,32 @@ def bad_files(case):
     case.quiet_console()
 
 
+def downloads(case):
+    """Without a folder to save into, each save is a download, and the list says which is the
+    latest and that a second one of a file may come back renamed."""
+    drop = case.copy(case.game, 'drop')
+    page = page_at(case, 1400, 1200)
+    b = case.browser
+    page.drop(files_of(drop))
+    page.wait_running()
+    rows = 'Array.from(document.querySelectorAll("#saved li")).map(li => li.textContent)'
+    run_script(page, parse_script(CHANGE + 'key s\n'), None)
+    b.when('s.saved.length === 1')
+    run_script(page, parse_script('dclick 100 316\nkey a\nclick 188 140\nkey x\nkey s\n'),
+               None)
+    b.when('s.saved.length === 2')
+    listed = b.evaluate(rows)
+    check('latest' not in listed[0] and listed[1].endswith('(the latest download)'),
+          'the list of saves: %s' % listed)
+    run_script(page, parse_script('key a\nclick 188 140\nkey x\nkey s\n'), None)
+    case.downloads(3)
+    listed = b.evaluate(rows)
+    check(len(listed) == 2 and 'latest' not in listed[0] and
+          'latest download; a browser may have numbered it, as in PIRATES1(1).SAV' in listed[1],
+          'the list after a second save of the same file: %s' % listed)
+    case.quiet_console()
+
+
 # The origin's private folder stands for the game's folder the player opened.
 FOLDER_WRITE = '''(async files => {
   const root = await navigator.storage.getDirectory();
@@ -420,8 +447,8 @@ def offline(case):
           'the page from the disk has a manifest or a worker')
 
 
-CASES = {'fit': fit, 'touch': touch, 'demo': demo, 'offline': offline, 'question_drops': question_drops, 'bad_files': bad_files,
-         'folder_save': folder_save}
+CASES = {'fit': fit, 'touch': touch, 'demo': demo, 'offline': offline, 'downloads': downloads,
+         'question_drops': question_drops, 'bad_files': bad_files, 'folder_save': folder_save}
 
 
 def main():

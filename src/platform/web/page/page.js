@@ -429,7 +429,7 @@
     row.appendChild(link);
     entry.latest = document.createElement('span');
     entry.latest.textContent = entry.count > 1 ?
-        ' (the latest download; the browser may have named it ' +
+        ' (the latest download; a browser may have numbered it, as in ' +
         entry.name.replace(/\./, '(' + (entry.count - 1) + ').') + ')' : ' (the latest download)';
     row.appendChild(entry.latest);
     download(entry);
