@@ -25,10 +25,17 @@
 
   function $(id) { return document.getElementById(id); }
 
+  // Over a picture that fills the window a message gives way after a while, or at a press.
+  var MessageShownMs = 8000, messageTimer = 0;
   function say(text) {
     $('message').textContent = text;
+    document.body.classList.remove('quiet');
+    clearTimeout(messageTimer);
+    if (text) messageTimer = setTimeout(quiet, MessageShownMs);
     notify();
   }
+
+  function quiet() { document.body.classList.add('quiet'); }
 
   function notify() {
     var still = [];
@@ -554,7 +561,9 @@
       ['folded', 'beside', 'above'].forEach(function (q) { body.classList.toggle(q, q === p); });
     };
     panel.style.cssText = stage.style.cssText = '';
-    if (full || spareW >= Beside) {
+    if (full) {
+      place = null; // the picture alone fills the screen
+    } else if (spareW >= Beside) {
       place = 'beside';
       var pw = Math.min(Math.floor(spareW), PanelWidest);
       stage.style.width = W - pw + 'px';
@@ -575,7 +584,7 @@
         panel.style.width = '';
       }
     }
-    setPlace(place);
+    if (place) setPlace(place);
     body.classList.toggle('upright', H > W);
     canvas.classList.toggle('smooth', fit.device < 640);
     canvas.style.width = fit.w + 'px';
@@ -729,6 +738,10 @@
     });
     // Keys reach the editor only while the stage has the focus: say so when it has lost it.
     $('stage').addEventListener('focus', function () { document.body.classList.add('typing'); });
+    $('stage').addEventListener('pointerdown', function () {
+      quiet();
+      if (page.running) fold(false);
+    });
     $('stage').addEventListener('blur', function () { document.body.classList.remove('typing'); });
     fold(true); // the buttons to open files, until there are some
     $('again').addEventListener('click', run);
