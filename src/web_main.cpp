@@ -2,7 +2,6 @@
 // directory and runs the editor there; one run lasts until the editor leaves, and the page may
 // start another.
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include "game/save_layout.h"
 #include "platform/platform.h"
@@ -10,6 +9,10 @@
 #include "platform/web/web_host.h"
 #include "savegen/demo_directory.h"
 #include "shell/program.h"
+
+namespace {
+const std::vector<DemoFile>* Demo = nullptr;
+}
 
 extern "C" {
 
@@ -35,11 +38,15 @@ EMSCRIPTEN_KEEPALIVE int qm_is_save(const uint8_t* bytes, int size) {
   return size >= static_cast<int>(SaveSignature.size()) && IsSave(bytes, size);
 }
 
-// Writes the demo game into /tmp/demo, which the page takes it from; 0 when it is all there.
-EMSCRIPTEN_KEEPALIVE int qm_make_demo() {
-  mkdir("/tmp/demo", 0777);
-  return WriteDemoDirectory("/tmp/demo").empty() ? 0 : -1;
+// The demo game's files, made at the first call: how many, and each one's name and bytes.
+EMSCRIPTEN_KEEPALIVE int qm_demo_files() {
+  static const std::vector<DemoFile> files = DemoFiles();
+  Demo = &files;
+  return static_cast<int>(files.size());
 }
+EMSCRIPTEN_KEEPALIVE const char* qm_demo_name(int i) { return (*Demo)[i].name.c_str(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* qm_demo_bytes(int i) { return (*Demo)[i].bytes.data(); }
+EMSCRIPTEN_KEEPALIVE int qm_demo_size(int i) { return static_cast<int>((*Demo)[i].bytes.size()); }
 
 EMSCRIPTEN_KEEPALIVE void qm_view_changed(WebHost* host) {
   if (host) host->ViewChanged();

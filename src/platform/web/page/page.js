@@ -651,14 +651,12 @@
   // Invented games from our own generator, for visitors without the game.
   function demo() {
     if (!page.ready) return say('The editor is still loading: try again in a moment.');
-    var from = '/tmp/demo';
-    removeTree(from);
-    if (Module._qm_make_demo() !== 0) return say('The demo games could not be made.');
-    var files = FS.readdir(from).filter(function (n) { return GameFile.test(n); }).sort()
-        .map(function (n) {
-          return {path: n, file: new Blob([FS.readFile(from + '/' + n)])};
-        });
-    removeTree(from);
+    var files = [];
+    for (var i = 0, n = Module._qm_demo_files(); i < n; ++i) {
+      var at = Module._qm_demo_bytes(i), size = Module._qm_demo_size(i);
+      files.push({path: UTF8ToString(Module._qm_demo_name(i)),
+                  file: new Blob([HEAPU8.slice(at, at + size)])});
+    }
     arrive(Promise.resolve({files: files, folder: 'pirates'}), 'pick');
   }
 
