@@ -1,6 +1,7 @@
 // The page around the editor: it puts the game files that are dropped or opened into the
-// in-memory file system, runs the editor in their directory, offers every file the editor saves
-// as a download, and says what it cannot use. Everything else is the program.
+// in-memory file system, runs the editor in their directory, writes every file the editor saves
+// back into the folder it came from where the browser allows that and offers it as a download
+// elsewhere, lays out the picture, and says what it cannot use. Everything else is the program.
 (function () {
   'use strict';
 
@@ -15,9 +16,10 @@
     ready: false,       // the program is loaded
     running: false,
     modified: false,    // the editor holds changes nobody has saved
-    game: null,         // the files in memory: {root, start}
+    game: null,         // the files in memory: {root, start, folder, disk}
     waiting: null,      // a game dropped while the editor ran, opened when it has closed
-    saved: new Map(),   // path -> {name, url, downloaded, row}
+    saved: new Map(),   // path -> {name, url, downloaded, row, count, latest}
+    closeAt: 0,         // the inputs taken when the close was last sent
     reserved: [],       // the directories the file system starts with
     state: {presents: 0, inputs: 0, pending: false, at: 0, runs: 0, ended: 0, code: -1},
     watchers: [],
@@ -450,8 +452,8 @@
     return !!folder.requestPermission && await folder.requestPermission(how) === 'granted';
   }
 
-  async function writeInto(dir, name, bytes, handle) {
-    var file = handle || await dir.getFileHandle(name, {create: true});
+  async function writeInto(dir, name, bytes) {
+    var file = await dir.getFileHandle(name, {create: true});
     var out = await file.createWritable();
     await out.write(bytes);
     await out.close();
@@ -509,16 +511,18 @@
         if (!await writable(game.folder)) {
           return offer(to, bytes, 'The browser did not allow writing into the folder.');
         }
+        // The backup the editor kept beside the file, whenever it kept a new one.
         var backup = backupOf(to), kept = '';
         if (exists(backup)) {
           var old = FS.readFile(backup);
           if (!entry.backup || !sameBytes(old, entry.backup)) {
             await writeInto(entry.dir, baseName(backup), old);
             entry.backup = old;
+            kept = ' (the file it replaced kept as ' + baseName(backup) + ')';
           }
-          kept = ' (the file before this visit kept as ' + baseName(backup) + ')';
         }
-        await writeInto(entry.dir, null, bytes, entry.handle);
+        // By its name: the file may have gone from the folder since it was read.
+        entry.handle = await writeInto(entry.dir, baseName(to), bytes);
         var file = await entry.handle.getFile();
         entry.size = file.size;
         entry.lastModified = file.lastModified;
