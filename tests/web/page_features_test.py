@@ -331,6 +331,15 @@ def folder_save(case):
     check(folder['PIRATES0.BAK'] == other, 'the backup is not the file found changed')
     check(sorted(folder) == sorted(list(original) + ['PIRATES0.BAK']),
           'the folder holds %s' % sorted(folder))
+
+    # Gone from the folder meanwhile: the editor asks, and YES puts it back.
+    b.evaluate('navigator.storage.getDirectory().then(d => d.removeEntry("PIRATES0.SAV"))')
+    b.evaluate('document.getElementById("message").textContent = ""')
+    run_script(page, parse_script('key a\nclick 188 140\nkey x\nkey s\n'), None)
+    check('PIRATES0.SAV' not in folder_files(b), 'the save did not ask about the file gone')
+    run_script(page, parse_script('key y\n'), None)
+    b.when('s.message.indexOf("saved into its folder") >= 0')
+    check('PIRATES0.SAV' in folder_files(b), 'YES did not put the file back into the folder')
     case.no_more_downloads()
     case.quiet_console()
 

@@ -485,7 +485,9 @@
       try {
         file = await entry.handle.getFile();
       } catch (e) {
-        if (exists(path)) FS.unlink(path); // gone from the folder
+        // Gone from the folder. This file system keeps the file each save renamed over under
+        // the name as well, found once the newer one is gone: those go too.
+        for (var n = 0; n < 64 && exists(path); ++n) FS.unlink(path);
         return;
       }
       var bytes = new Uint8Array(await file.arrayBuffer());
