@@ -105,8 +105,16 @@ SHOWN_SCRIPT = '''(async shot => {
 
 
 def shown_as_drawn(b):
-    shot = b.call('Page.captureScreenshot', format='png')['data']
-    return b.evaluate(SHOWN_SCRIPT.replace('SHOT', json.dumps('data:image/png;base64,' + shot)))
+    """The comparison, from a screenshot between whose taking and the canvas's reading the
+    editor presented no frame."""
+    for _ in range(10):
+        before = b.evaluate('quartermaster.state().presents')
+        shot = b.call('Page.captureScreenshot', format='png')['data']
+        result = b.evaluate(SHOWN_SCRIPT.replace('SHOT', json.dumps('data:image/png;base64,' +
+                                                                    shot)))
+        if b.evaluate('quartermaster.state().presents') == before:
+            return result
+    raise Failure('the editor kept presenting frames')
 
 
 def shown_text(b, selector):
