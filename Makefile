@@ -130,7 +130,8 @@ deb:
 web-picture: web build-run
 	/usr/bin/python3 tools/web_picture.py docs/web-page.png $(WEB) $(BUILD)
 
-# The web page beside the least emscripten page, in headless chromium; it reports only.
+# The web page beside the least emscripten page, in chromium, firefox-esr and WebKit; it reports
+# only.
 bench-web: web build-run
 	/usr/bin/python3 tools/bench/web/web_bench.py $(WEB) $(BUILD)/web-cmake/floor $(BUILD)
 

@@ -23,7 +23,7 @@ std::string WithoutFinalSlash(std::string dir) {
 
 ConfinedSysCalls::ConfinedSysCalls(SysCalls& inner, std::string root,
                                    std::function<std::string()> gameDirectory)
-    : inner_(inner), root_(std::move(root)), gameDirectory_(std::move(gameDirectory)) {
+    : ForwardingSysCalls(inner), root_(std::move(root)), gameDirectory_(std::move(gameDirectory)) {
   if (root_.empty() || root_.back() != '/') root_ += '/';
 }
 
@@ -72,6 +72,12 @@ int ConfinedSysCalls::OpenAt(int dir, const char* name, int flags, mode_t mode) 
 int ConfinedSysCalls::RenameAt(int fromDir, const char* from, int toDir, const char* to) {
   if (Refused("rename", PathAt(fromDir, from)) || Refused("rename", PathAt(toDir, to))) return -1;
   return inner_.RenameAt(fromDir, from, toDir, to);
+}
+
+int ConfinedSysCalls::RenameAt2(int fromDir, const char* from, int toDir, const char* to,
+                                unsigned flags) {
+  if (Refused("rename", PathAt(fromDir, from)) || Refused("rename", PathAt(toDir, to))) return -1;
+  return inner_.RenameAt2(fromDir, from, toDir, to, flags);
 }
 
 int ConfinedSysCalls::LinkAt(int fromDir, const char* from, int toDir, const char* to) {

@@ -106,8 +106,9 @@ FuzzCase DecodeCase(const uint8_t* data, size_t size) {
   if (size < header) return c;
   c.fault.call = Le16(data + CaseFiles + 4);
   const uint8_t fault = data[CaseFiles + 6] & 127;
-  c.fault.kind = static_cast<FaultKind>(fault % FaultKindCount);
-  c.fault.stop = (fault / FaultKindCount) % 2 == 1;
+  c.fault.kind = fault >= 2 * FaultKindCount ? FaultKind::FillsUp
+                                             : static_cast<FaultKind>(fault % FaultKindCount);
+  c.fault.stop = fault < 2 * FaultKindCount && (fault / FaultKindCount) % 2 == 1;
   size_t at = header;
   if ((data[CaseFiles + 6] & 128) && at < size) {
     const size_t count = std::min<size_t>(data[at++], MaxWriters);
@@ -140,8 +141,10 @@ std::vector<uint8_t> EncodeCase(const FuzzCase& c) {
   PutLe16(out, static_cast<uint16_t>(std::min(c.fame.size(), MaxFame)));
   PutLe16(out, c.fault.call);
   const bool writers = !c.writers.empty();
-  out.push_back(static_cast<uint8_t>(static_cast<int>(c.fault.kind) + (c.fault.stop ? 5 : 0) +
-                                     (writers ? 128 : 0)));
+  const int how = c.fault.kind == FaultKind::FillsUp
+                      ? 2 * FaultKindCount
+                      : static_cast<int>(c.fault.kind) + (c.fault.stop ? FaultKindCount : 0);
+  out.push_back(static_cast<uint8_t>(how + (writers ? 128 : 0)));
   if (writers) {
     const size_t count = std::min(c.writers.size(), MaxWriters);
     out.push_back(static_cast<uint8_t>(count));
@@ -339,5 +342,11 @@ FuzzCase& FuzzCase::Gap(int ms) {
 
 FuzzCase& FuzzCase::Writer(WriterKind kind, int slot) {
   writers.push_back({static_cast<uint16_t>(events.size()), static_cast<uint8_t>(slot % 10), kind});
+  return *this;
+}
+
+FuzzCase& FuzzCase::WriterAt(WriterKind kind, int call, int slot) {
+  writers.push_back(
+      {static_cast<uint16_t>(AtCall | (call & 0x7fff)), static_cast<uint8_t>(slot % 10), kind});
   return *this;
 }

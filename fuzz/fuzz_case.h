@@ -15,10 +15,13 @@
 //         13..14  the length of the hall of fame (little-endian, at most 1400)
 //         15..16  the file layer's system call that fails, counted from 1 (0: none; a short
 //                 write counts the writes alone)
-//         17      how it fails (a FaultKind + 5 × 1 when every later call fails as well),
+//         17      how it fails (a FaultKind + 5 × 1 when every later call fails as well;
+//                 10 and above: the disk fills after as many bytes as bytes 15..16 say),
 //                 + 128 when a second writer's section follows the header
 //         [second writer: a count (at most 8), then 3 bytes a change: the script event it
-//                 comes before (little-endian) and a byte: slot % 10 + 16 × WriterKind]
+//                 comes before (little-endian; with the top bit, the file layer's system
+//                 call of the run it comes before, counted from 1) and a byte:
+//                 slot % 10 + 16 × WriterKind]
 //         then the script, the hall of fame, and the rest is the save (at most 12000 bytes).
 // Every byte string decodes to some case; lengths that run past the end are cut.
 //
@@ -58,9 +61,11 @@ struct CaseFile {
 };
 
 // A failing system call of the file layer: the disk full, a read error, a refusal, a signal
-// that interrupts the call, or a write of half its bytes.
-enum class FaultKind : uint8_t { NoSpace, Io, Denied, Interrupted, ShortWrite };
-constexpr int FaultKindCount = 5;
+// that interrupts the call, or a write of half its bytes; or a disk that fills part-way
+// through a write (FillsUp: `call` is the bytes it still takes), where writing the old bytes
+// back fails too.
+enum class FaultKind : uint8_t { NoSpace, Io, Denied, Interrupted, ShortWrite, FillsUp };
+constexpr int FaultKindCount = 5; // those that fail one call; FillsUp is apart
 
 struct CaseFault {
   uint16_t call = 0; // 0: every call succeeds
@@ -75,8 +80,11 @@ enum class WriterKind : uint8_t { Rewrite, Grow, CutShort, Delete, Link, CopyOve
 constexpr int WriterKindCount = 6;
 constexpr size_t MaxWriters = 8;
 
+constexpr uint16_t AtCall = 0x8000; // CaseWriter::before: a system call, not an event
 struct CaseWriter {
-  uint16_t before = 0; // the script event it comes before (past the end: after the last)
+  // The script event it comes before (past the end: after the last), or with AtCall the file
+  // layer's system call of the run.
+  uint16_t before = 0;
   uint8_t slot = 0;
   WriterKind kind = WriterKind::Rewrite;
 };
@@ -140,6 +148,8 @@ struct FuzzCase {
   FuzzCase& Gap(int ms);
   // Another program changes `slot` before the next event.
   FuzzCase& Writer(WriterKind kind, int slot = 0);
+  // Another program's change just before the file layer's system call `call` of the run.
+  FuzzCase& WriterAt(WriterKind kind, int call, int slot = 0);
 };
 
 FuzzCase DecodeCase(const uint8_t* data, size_t size);

@@ -150,7 +150,7 @@ void CommandSeeds(const std::string& dir) {
                             0,
                             {},
                             {Number(s, "level", 2), Number(s, "ship.1.type", 6, K::Word),
-                             Number(s, "town.3.gold", 400, K::TownName),
+                             Number(s, "town.3.troops", 300, K::TownName),
                              Number(s, "relation.spain.france", 1, K::Word), Number(s, "food", 300),
                              Number(s, "men", 24)}};
     Write(dir, "cli-set", c);
@@ -319,6 +319,20 @@ int main(int argc, char** argv) {
     c.Writer(WriterKind::Rewrite).Key('A').Cell(23, 17).Key(Esc).Key('S').Key('Y');
     c.Key('0').Key('X').Key('Y').Key('N').Key(' ');
     Write(dir, "writer-twice", c);
+  }
+  // A second writer at a system call within the save (between its last look and its
+  // exchange, or any other), and a disk that fills part-way through the save's writes.
+  for (int call : {60, 75, 90}) {
+    FuzzCase c = WithSave(DemoGame(1));
+    c.Key(' ').Key('0').Key('A').Cell(23, 17).Key(Esc).Key('S').Key('N').Key('X').Key('N');
+    c.WriterAt(WriterKind::CopyOver, call);
+    Write(dir, "writer-at-call" + std::to_string(call), c);
+  }
+  for (uint16_t room : {100, 4096}) {
+    FuzzCase c = WithSave(DemoGame(2));
+    c.fault = {room, FaultKind::FillsUp, false};
+    c.Key(' ').Key('0').Key('A').Cell(23, 17).Key(Esc).Key('S').Key(' ').Key('X').Key('N');
+    Write(dir, "disk-fills-" + std::to_string(room), c);
   }
   CommandSeeds(dir);
   return 0;

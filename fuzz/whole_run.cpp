@@ -143,6 +143,7 @@ Script ScriptOf(const FuzzCase& c, int64_t& totalGaps,
   totalGaps = 0;
   auto writersBefore = [&](size_t event) {
     for (const CaseWriter& w : c.writers) {
+      if (w.before & AtCall) continue; // within the run's system calls, not between events
       const bool now = event < c.events.size() ? w.before == event : w.before >= c.events.size();
       if (!now) continue;
       script.Check([write, w] { write(w); });
@@ -443,6 +444,11 @@ void ArmFault(FailingSysCalls& faults, const CaseFault& f) {
     faults.Arm(0, 0);
     return;
   }
+  if (f.kind == FaultKind::FillsUp) {
+    faults.Arm(0, 0);
+    faults.FillAfter(f.call);
+    return;
+  }
   static constexpr int errors[] = {ENOSPC, EIO, EACCES, EINTR, 0};
   const bool shortWrite = f.kind == FaultKind::ShortWrite;
   // A signal interrupts one call, never all of them: the layer tries an interrupted call
@@ -538,7 +544,7 @@ void CheckShownFields(RunReport& r, const nlohmann::json& doc) {
         r.findings.push_back("--show --json gives a field outside the file: " + f.dump());
   };
   for (const char* group : {"header", "record", "town_table", "log_table"})
-    if (doc.contains(group)) inside(doc[group]);
+    if (doc.contains(std::string(group) + "_fields")) inside(doc[std::string(group) + "_fields"]);
   for (const char* list : {"towns", "log"})
     if (doc.contains(list))
       for (const auto& item : doc[list]) inside(item["fields"]);
@@ -554,10 +560,11 @@ void RunCommand(RunReport& report, const RunDirectory& dir, const FuzzCase& c,
     line.command.input = InputOf(dir.game + "/" + CommandFileName(command.first));
   HeadlessHost host;
   Platform platform(host);
-  platform.SetIOCheck(false);
-  platform.ChDir(dir.game);
-  if (platform.IOResult() != 0) throw std::runtime_error("cannot enter " + dir.game);
-  platform.SetIOCheck(true);
+  {
+    UncheckedIO unchecked(platform);
+    platform.ChDir(dir.game);
+    if (unchecked.Result() != 0) throw std::runtime_error("cannot enter " + dir.game);
+  }
   ConfinedSysCalls confined(faults, dir.root, [&] { return dir.game; });
   platform.UseSysCalls(confined);
   CommandOutput output;
@@ -581,7 +588,7 @@ void RunCommand(RunReport& report, const RunDirectory& dir, const FuzzCase& c,
     report.findings.push_back("the command succeeded and complained: " + output.err);
   if (json && !output.out.empty()) {
     const nlohmann::json doc = nlohmann::json::parse(output.out, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || doc.value("format", 0) != 1)
+    if (doc.is_discarded() || !doc.is_object() || doc.value("format", 0) != 2)
       report.findings.push_back("the command's JSON does not parse");
     else if (command.kind == CommandKind::Set &&
              doc.value("written", false) != (code == 0 && !doc.value("same", true)))
@@ -596,7 +603,7 @@ void RunCommand(RunReport& report, const RunDirectory& dir, const FuzzCase& c,
 
 } // namespace
 
-RunReport RunWholeProgram(const FuzzCase& c) {
+RunReport RunWholeProgram(const FuzzCase& c, const RunOptions& runOptions) {
   RunDirectory& dir = Directory();
   std::error_code ec;
   fs::remove_all(dir.game, ec);
@@ -618,6 +625,7 @@ RunReport RunWholeProgram(const FuzzCase& c) {
     const Expected otherBefore = Look(otherPath);
     FailingSysCalls faults;
     ArmFault(faults, c.fault);
+    if (!runOptions.exchange) faults.WithoutExchange();
     RunCommand(report, dir, c, faults);
     report.faultFired = faults.Fired();
     report.fileCalls = faults.Count();
@@ -642,13 +650,18 @@ RunReport RunWholeProgram(const FuzzCase& c) {
   TProgram& program = session->program;
   OpenedScreens opened;
   program.Observer = &opened;
-  platform.SetIOCheck(false);
-  platform.ChDir(dir.game);
-  if (platform.IOResult() != 0) throw std::runtime_error("cannot enter " + dir.game);
-  platform.SetIOCheck(true);
+  {
+    UncheckedIO unchecked(platform);
+    platform.ChDir(dir.game);
+    if (unchecked.Result() != 0) throw std::runtime_error("cannot enter " + dir.game);
+  }
 
   FailingSysCalls faults;
   ArmFault(faults, c.fault);
+  if (!runOptions.exchange) faults.WithoutExchange();
+  for (const CaseWriter& w : c.writers)
+    if (w.before & AtCall)
+      faults.ActBefore(w.before & ~AtCall, [&, w] { writer.Apply(dir.game, w, c.save); });
   ConfinedSysCalls confined(faults, dir.root, [&] { return platform.Resolve(program.Store.Path); });
   platform.UseSysCalls(confined);
   try {

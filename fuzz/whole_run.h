@@ -35,6 +35,12 @@ struct RunReport {
 // command's second game, OTHER.SAV, beside it), with the same checks; --set may change what
 // both editing screens may, --show and --diff nothing. Its exit code, its complaints and its
 // JSON must be as the command promises, and a refused --set writes nothing.
-RunReport RunWholeProgram(const FuzzCase& c);
+// A second writer's change at a system call comes just before that call of the run.
+// `exchange` false: the file layer runs as on a file system that cannot exchange two names (a
+// test of the checks: they must then see the lost update such a writer can cause).
+struct RunOptions {
+  bool exchange = true;
+};
+RunReport RunWholeProgram(const FuzzCase& c, const RunOptions& options = {});
 
 std::string Describe(const RunReport& report);

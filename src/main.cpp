@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "cli/command_line.h"
+#include "cli/terminal_run.h"
 #include "platform/terminal/terminal_host.h"
 #include "terminal_output.h"
 

@@ -12,7 +12,7 @@ set -eu
 run_packages="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev"
 test_packages="libgtest-dev xvfb xauth xdotool x11-utils imagemagick libx11-dev libxfixes-dev \
 numlockx desktop-file-utils lintian mandoc appstream dpkg-dev openbox tmux acl emscripten \
-chromium python3-websocket zsh fish"
+chromium firefox-esr webkit2gtk-driver python3-websocket zsh fish"
 # The bench drives the programs through XTest, sees their frames through Damage and counts
 # file-system calls with strace; it times the command lines beside xxd.
 bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace xxd"
@@ -20,9 +20,10 @@ fuzz_packages="clang llvm libclang-rt-dev"
 # `make deb` computes the package's dependencies with dpkg-shlibdeps and takes Debian's build
 # flags from dpkg-buildflags.
 deb_packages="dpkg-dev"
-# The web edition: Debian's emscripten builds it; the browser tests drive Debian's chromium
-# over its DevTools protocol from Python.
-web_packages="emscripten chromium python3-websocket zsh fish"
+# The web edition: Debian's emscripten builds it; the browser tests and the bench drive
+# Debian's chromium over its DevTools protocol, firefox-esr over WebDriver BiDi and WebKitGTK's
+# MiniBrowser (on Xvfb) through its WebDriver, from Python.
+web_packages="emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth python3-websocket zsh fish"
 
 case "${1:-test}" in
 run) packages=$run_packages ;;
@@ -55,6 +56,7 @@ probe_of() {
   appstream) echo appstreamcli ;;
   acl) echo setfacl ;;
   emscripten) echo emcc ;;
+  webkit2gtk-driver) echo WebKitWebDriver ;;
   python3-websocket) echo - ;;
   dpkg-dev) echo dpkg-shlibdeps ;;
   llvm) echo llvm-profdata ;;

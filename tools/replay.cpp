@@ -58,13 +58,12 @@ int main(int argc, char** argv) {
   HeadlessHost host(std::move(script));
   Platform platform(host);
   if (!dir.empty()) {
-    platform.SetIOCheck(false);
+    UncheckedIO unchecked(platform);
     platform.ChDir(dir);
-    if (platform.IOResult() != 0) {
+    if (unchecked.Result() != 0) {
       std::fprintf(stderr, "replay: no directory %s\n", dir.c_str());
       return 2;
     }
-    platform.SetIOCheck(true);
   }
   try {
     int code = RunProgram(platform);

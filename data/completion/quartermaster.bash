@@ -1,6 +1,10 @@
 # Bash completion of quartermaster(6): its options, the files and directories they take, and
 # for --set the names of the fields and the words of their values, from `quartermaster --fields`
 # of the saved game already on the line (whose towns it names too).
+#
+# What it reads of `quartermaster --fields [FILE]`: one field a line, its name the first word;
+# the words of its values are the other words of the line that are no number and no word of a
+# range (to, in, steps, of …), commas aside, `_` for a blank.
 
 # The --fields lines of program $1 for the saved game $2 (none: the names of every game), in
 # the array _quartermaster_lines. One process a Tab: the program itself.
@@ -28,7 +32,7 @@ _quartermaster_words() {
     for word in ${line//,/ }; do
       word=${word%[.;:)]}
       word=${word#[(]}
-      [[ $word =~ ^[A-Za-z][A-Za-z0-9_]*$ ]] || continue
+      [[ -n $word && $word != [-0-9\<\>=]* ]] || continue # no number, no bound
       word=${word,,}
       case $word in
       to | in | of | or | and | step | steps | words | word | tens | hundreds | thousands) ;;
@@ -38,19 +42,32 @@ _quartermaster_words() {
   done
 }
 
-# Adds to `found` NAME= for every field name that starts with $3.
+# Adds to `found` the names of the fields --set changes that start with $3, a part at a time: `town.` offers
+# `town.0.` and `town.cabo_negro.`, and NAME= once the name is whole.
 _quartermaster_names() {
-  local name _quartermaster_lines
+  local name rest part="" _quartermaster_lines
+  local -A seen
   _quartermaster_fields "$1" "$2"
-  for name in "${_quartermaster_lines[@]%%[ $'\t']*}"; do
-    [[ $name == "$3"* ]] && found+=("$name=")
+  for name in "${_quartermaster_lines[@]}"; do
+    [[ $name == "$3"* && $name != *[\ $'\t']- ]] || continue # "-": not changed by --set
+    name=${name%%[ $'\t']*}
+    # A town's fields come together: the rest of them add nothing.
+    [[ -n $part && $name == "$part"* ]] && continue
+    rest=${name#"$3"}
+    if [[ $rest == *.* ]]; then
+      part=$3${rest%%.*}.
+      [[ -n ${seen[$part]} ]] || found+=("$part")
+      seen[$part]=1
+    else
+      found+=("$name=")
+    fi
   done
 }
 
 _quartermaster() {
-  local line=${COMP_LINE:0:COMP_POINT}
-  local -a args
-  read -ra args <<<"$line"
+  local line=${COMP_LINE:0:COMP_POINT} IFS=$' \t\n' -
+  set -f # the words of the line as they stand, no pattern expanded
+  local -a args=($line)
   local cur=""
   if [[ $line != *[[:space:]] && ${#args[@]} -gt 1 ]]; then
     cur=${args[-1]}

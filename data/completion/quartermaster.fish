@@ -1,6 +1,10 @@
 # Fish completion of quartermaster(6): its options, the files and directories they take, and for
 # --set the names of the fields and the words of their values, from `quartermaster --fields` of
 # the saved game already on the line (whose towns it names too).
+#
+# What it reads of `quartermaster --fields [FILE]`: one field a line, its name the first word;
+# the words of its values are the other words of the line that are no number and no word of a
+# range (to, in, steps, of …), commas aside, `_` for a blank.
 
 # The command option on the line (--show, --diff, --set, --fields) and its first operand.
 function __quartermaster_mode
@@ -67,7 +71,7 @@ function __quartermaster_assignments
             test "$columns[1]" = "$name"; or continue
             for word in (string split -n ' ' -- (string replace -a , ' ' -- "$columns[2..-1]"))
                 set word (string trim -c '.;:()' -- $word)
-                string match -qr '^[A-Za-z][A-Za-z0-9_]*$' -- $word; or continue
+                string match -qr '^[^-0-9<>=]' -- $word; or continue # no number, no bound
                 set word (string lower -- $word)
                 contains -- $word to in of or and step steps words word tens hundreds thousands
                 and continue
@@ -75,8 +79,21 @@ function __quartermaster_assignments
             end
         end
     else
+        # A part of a name at a time: `town.` offers `town.0.` and `town.cabo_negro.`.
+        set -l seen
         for line in (__quartermaster_fields $state[3])
-            echo (string split -n -m 1 ' ' -- (string replace -a \t ' ' -- $line))[1]=
+            string match -qr '\s-$' -- $line; and continue # not changed by --set
+            set -l name (string split -n -m 1 ' ' -- (string replace -a \t ' ' -- $line))[1]
+            string match -q -- "$current*" $name; or continue
+            set -l rest (string sub -s (math (string length -- "$current") + 1) -- $name)
+            if string match -q -- '*.*' $rest
+                set name $current(string split -m 1 . -- $rest)[1].
+            else
+                set name $name=
+            end
+            contains -- $name $seen; and continue
+            echo $name
+            set -a seen $name
         end
     end
 end

@@ -1,9 +1,10 @@
 #include "command_line.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "ascii_text.h"
 #include "near_names.h"
-#include "platform/platform.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "unknown"
@@ -15,7 +16,8 @@ constexpr std::string_view UsageLine =
     "Usage: quartermaster [OPTIONS] [DIRECTORY]\n"
     "       quartermaster --show FILE [--json]\n"
     "       quartermaster --diff OLD NEW [--json]\n"
-    "       quartermaster --set FILE NAME=VALUE... [--dry-run] [--json]\n";
+    "       quartermaster --set FILE NAME=VALUE... [--dry-run] [--json]\n"
+    "       quartermaster --fields [FILE] [--json]\n";
 
 constexpr std::string_view Help =
     "Shows and edits the saved games of Pirates! Gold in DIRECTORY, the game\n"
@@ -37,7 +39,9 @@ constexpr std::string_view Help =
     "                         (the backup and safe save of SAVE); one line for each\n"
     "                         refused change, and then nothing is written\n"
     "      --dry-run          with --set: list what would change, write nothing\n"
-    "      --json             with --show, --diff or --set: one JSON document\n"
+    "      --fields[=FILE]    every field name with its range, step and words\n"
+    "      --json             with --show, --diff, --set or --fields: one JSON\n"
+    "                         document\n"
     "Field names: men, gold, ship.2.type, relation.spain.england, town.12.gold or\n"
     "town.santa_marta.gold; a value is a number or the word a screen shows (frigate,\n"
     "english).\n"
@@ -49,6 +53,9 @@ constexpr std::string_view Help =
     "Closing the window leaves from any screen, asking first when there are unsaved\n"
     "changes.\n"
     "See quartermaster(6).\n";
+
+// After a refusal, on standard error, whose every line names the program.
+constexpr std::string_view SeeHelp = "see 'quartermaster --help' for the usage";
 
 constexpr std::string_view Licence = "Licensed under the MIT licence.\n";
 
@@ -75,7 +82,9 @@ CommandLine SaveCommandOf(CommandLine c, const std::string& option,
                           const std::vector<std::string>& operands, bool json,
                           const std::string& window) {
   SaveCommand& command = c.command;
-  const size_t files = command.kind == SaveCommand::Diff ? 2 : 1;
+  const size_t files = command.kind == SaveCommand::Diff     ? 2
+                       : command.kind == SaveCommand::Fields ? std::min<size_t>(operands.size(), 1)
+                                                             : 1;
   if (!window.empty())
     return Refused("option '" + window + "' is for the window, and '" + option + "' opens none");
   if (operands.size() < files || (command.kind == SaveCommand::Set && operands.size() < 2)) {
@@ -85,6 +94,7 @@ CommandLine SaveCommandOf(CommandLine c, const std::string& option,
     case SaveCommand::Set:
       return Refused(operands.empty() ? "option '--set' needs a file and NAME=VALUE"
                                       : "option '--set' needs NAME=VALUE after the file");
+    case SaveCommand::Fields: break;
     }
   }
   if (command.kind != SaveCommand::Set && operands.size() > files)
@@ -111,7 +121,7 @@ struct OptionName {
 constexpr OptionName Options[] = {
     {"--help"},        {"--version"},        {"--window-info"}, {"--fullscreen"},
     {"--scale", true}, {"--last-directory"}, {"--show", true},  {"--diff", true},
-    {"--set", true},   {"--json"},           {"--dry-run"},
+    {"--set", true},   {"--json"},           {"--dry-run"},     {"--fields", true},
 };
 
 std::string UnknownOption(const std::string& given) {
@@ -123,93 +133,104 @@ std::string UnknownOption(const std::string& given) {
   return line + DidYouMean(NearNames(name, names, name.size() < 6 ? 1 : 2, 1));
 }
 
+// The arguments as they are read: the options taken so far and the operands.
+struct Reading {
+  CommandLine c;
+  bool json = false;
+  std::string commandOption, window; // window: the first option of the window
+  std::vector<std::string> operands;
+  std::optional<std::string> commandValue; // --show=FILE, --diff=OLD, --set=FILE
+};
+
+// Takes option `a` (its value after '=' in `value`, or the next argument for --scale); a
+// refusal, or nothing when it is taken.
+std::optional<CommandLine> TakeOption(Reading& r, const std::string& a,
+                                      const std::optional<std::string>& value,
+                                      const std::vector<std::string>& args, size_t& i) {
+  CommandLine& c = r.c;
+  if (a == "--show" || a == "--diff" || a == "--set" || a == "--fields") {
+    if (!r.commandOption.empty() && r.commandOption != a)
+      return Refused("options '" + r.commandOption + "' and '" + a + "' cannot be used together");
+    r.commandOption = a;
+    c.command.kind = a == "--show"   ? SaveCommand::Show
+                     : a == "--diff" ? SaveCommand::Diff
+                     : a == "--set"  ? SaveCommand::Set
+                                     : SaveCommand::Fields;
+    if (value && r.commandValue) return Refused("option '" + a + "' is given its file twice");
+    if (value) r.commandValue = value;
+  } else if (a == "--json") {
+    r.json = true;
+  } else if (a == "--dry-run") {
+    c.command.dryRun = true;
+  } else if (a == "--help" || a == "--version" || a == "--window-info") {
+    c.action = a == "--help"      ? CommandLine::Help
+               : a == "--version" ? CommandLine::Version
+                                  : CommandLine::WindowInfo;
+    return c;
+  } else if (a == "--fullscreen") {
+    c.fullScreen = true;
+  } else if (a == "--last-directory") {
+    c.lastDirectory = true;
+    if (r.window.empty()) r.window = a;
+  } else if (a == "--scale") {
+    if (!value && i + 1 == args.size()) return Refused("option '--scale' needs a number");
+    const std::string number = value ? *value : args[++i];
+    c.scale = ScaleOf(number);
+    if (r.window.empty()) r.window = "--scale";
+    if (c.scale == 0)
+      return Refused("option '--scale' takes a whole number from 1 to " +
+                     std::to_string(LargestScale) + ", not '" + number + "'");
+  }
+  return std::nullopt;
+}
+
+// What the options and operands read make, once all are read.
+CommandLine Finished(Reading& r) {
+  CommandLine& c = r.c;
+  if (r.commandValue) r.operands.insert(r.operands.begin(), *r.commandValue);
+  if (c.command.dryRun && c.command.kind != SaveCommand::Set)
+    return Refused("option '--dry-run' goes with --set");
+  if (!r.commandOption.empty())
+    return SaveCommandOf(c, r.commandOption, r.operands, r.json, r.window);
+  if (r.json) return Refused("option '--json' goes with --show, --diff, --set or --fields");
+  if (r.operands.size() > 1) return Refused("one directory only, not also '" + r.operands[1] + "'");
+  if (r.operands.empty()) return c;
+  c.directory = r.operands[0];
+  if (c.directory.empty())
+    return Refused("an empty name is no directory: give one, or none for the current directory");
+  if (c.lastDirectory) return Refused("a directory or '--last-directory', not both");
+  return c;
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  CommandLine c;
-  bool haveDirectory = false, optionsEnd = false, json = false;
-  std::string commandOption, window; // window: the first option of the window
-  std::vector<std::string> operands;
-  std::string commandValue; // --show=FILE, --diff=OLD, --set=FILE
-  bool haveCommandValue = false;
+  Reading r;
+  bool optionsEnd = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& given = args[i];
     if (optionsEnd || given.size() < 2 || given[0] != '-') {
-      operands.push_back(given);
-      continue;
-    }
-    if (given == "--") {
+      r.operands.push_back(given);
+    } else if (given == "--") {
       optionsEnd = true;
-      continue;
-    }
-    if (given == "-h") {
-      c.action = CommandLine::Help;
-      return c;
-    }
-    const size_t eq = given.find('=');
-    const std::string a = given.substr(0, eq);
-    const OptionName* option = nullptr;
-    for (const OptionName& o : Options)
-      if (o.name == a) option = &o;
-    if (!option) return Refused(UnknownOption(given));
-    if (eq != std::string::npos && !option->value)
-      return Refused("option '" + a + "' takes no value");
-    const std::string value = eq == std::string::npos ? "" : given.substr(eq + 1);
-    if (a == "--show" || a == "--diff" || a == "--set") {
-      if (!commandOption.empty() && commandOption != a)
-        return Refused("options '" + commandOption + "' and '" + a + "' cannot be used together");
-      commandOption = a;
-      c.command.kind = a == "--show"   ? SaveCommand::Show
-                       : a == "--diff" ? SaveCommand::Diff
-                                       : SaveCommand::Set;
-      if (eq != std::string::npos) {
-        if (haveCommandValue) return Refused("option '" + a + "' is given its file twice");
-        commandValue = value;
-        haveCommandValue = true;
-      }
-    } else if (a == "--json") {
-      json = true;
-    } else if (a == "--dry-run") {
-      c.command.dryRun = true;
-    } else if (a == "--help") {
-      c.action = CommandLine::Help;
-      return c;
-    } else if (a == "--version" || a == "--window-info") {
-      c.action = a == "--version" ? CommandLine::Version : CommandLine::WindowInfo;
-      return c;
-    } else if (a == "--fullscreen") {
-      c.fullScreen = true;
-    } else if (a == "--last-directory") {
-      c.lastDirectory = true;
-      if (window.empty()) window = a;
-    } else if (a == "--scale") {
-      std::string number = value;
-      if (eq == std::string::npos) {
-        if (i + 1 == args.size()) return Refused("option '--scale' needs a number");
-        number = args[++i];
-      }
-      c.scale = ScaleOf(number);
-      if (window.empty()) window = "--scale";
-      if (c.scale == 0)
-        return Refused("option '--scale' takes a whole number from 1 to " +
-                       std::to_string(LargestScale) + ", not '" + number + "'");
+    } else if (given == "-h") {
+      r.c.action = CommandLine::Help;
+      return r.c;
+    } else {
+      const size_t eq = given.find('=');
+      const std::string a = given.substr(0, eq);
+      const OptionName* option = nullptr;
+      for (const OptionName& o : Options)
+        if (o.name == a) option = &o;
+      if (!option) return Refused(UnknownOption(given));
+      if (eq != std::string::npos && !option->value)
+        return Refused("option '" + a + "' takes no value");
+      std::optional<std::string> value;
+      if (eq != std::string::npos) value = given.substr(eq + 1);
+      if (std::optional<CommandLine> taken = TakeOption(r, a, value, args, i)) return *taken;
     }
   }
-  if (haveCommandValue) operands.insert(operands.begin(), commandValue);
-  if (c.command.dryRun && c.command.kind != SaveCommand::Set)
-    return Refused("option '--dry-run' goes with --set");
-  if (!commandOption.empty()) return SaveCommandOf(c, commandOption, operands, json, window);
-  if (json) return Refused("option '--json' goes with --show, --diff or --set");
-  for (const std::string& a : operands) {
-    if (haveDirectory) return Refused("one directory only, not also '" + a + "'");
-    c.directory = a;
-    haveDirectory = true;
-  }
-  if (haveDirectory && c.directory.empty())
-    return Refused("an empty name is no directory: give one, or none for the current directory");
-  if (haveDirectory && c.lastDirectory)
-    return Refused("a directory or '--last-directory', not both");
-  return c;
+  return Finished(r);
 }
 
 bool AnswerPlainly(const CommandLine& c, CommandOutput& output, int& code) {
@@ -225,8 +246,8 @@ bool AnswerPlainly(const CommandLine& c, CommandOutput& output, int& code) {
     code = 0;
     return true;
   case CommandLine::Refuse:
-    output.err += "quartermaster: " + c.refusal + "\n";
-    output.err += UsageLine;
+    output.err += "quartermaster: " + (output.ascii ? AsciiText(c.refusal) : c.refusal) + "\n";
+    output.err += "quartermaster: " + std::string(SeeHelp) + "\n";
     code = 2;
     return true;
   case CommandLine::Run:
@@ -234,17 +255,6 @@ bool AnswerPlainly(const CommandLine& c, CommandOutput& output, int& code) {
   case CommandLine::Command: break;
   }
   return false;
-}
-
-int RunTerminal(const CommandLine& c, Host& host, CommandOutput& output) {
-  int code = 2;
-  if (AnswerPlainly(c, output, code)) return code;
-  if (c.action != CommandLine::Command) {
-    output.err += "quartermaster: the window's program runs the editor\n";
-    return 2;
-  }
-  Platform platform(host);
-  return RunSaveCommand(platform, c.command, output);
 }
 
 bool ReadsStandardInput(const CommandLine& c) {

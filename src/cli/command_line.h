@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
 #include "save_commands.h"
 
 // quartermaster [OPTIONS] [DIRECTORY]
@@ -36,7 +35,3 @@ inline bool ForTheWindow(const CommandLine& c) {
 
 // True when a file of the command is standard input, whose bytes go in `command.input`.
 bool ReadsStandardInput(const CommandLine& c);
-
-// The command-line program's run of everything not for the window: the help, refusals, and
-// --show, --diff and --set on the files of a platform on `host`. Returns the exit code.
-int RunTerminal(const CommandLine& c, Host& host, CommandOutput& output);

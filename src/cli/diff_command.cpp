@@ -37,9 +37,14 @@ bool SameBytes(const SaveImage& a, const SaveField& fa, const SaveImage& b, cons
 // The bits of each byte that a differing field or entry accounts for.
 class Covered {
 public:
-  explicit Covered(const SaveImage& s) : bits_(s.Size(), 0) {}
+  explicit Covered(const SaveImage& s) : s_(s), bits_(s.Size(), 0) {}
+  // A text that ends at a zero accounts for its bytes up to the zero only: a byte behind it
+  // shows nowhere else.
   void Field(const SaveField& f) {
-    for (int i = 0; i < f.Width; ++i) Bits(f.Offset + i, f.Width == 1 ? f.Mask : 0xFF);
+    for (int i = 0; i < f.Width; ++i) {
+      Bits(f.Offset + i, f.Width == 1 ? f.Mask : 0xFF);
+      if (f.Kind == FieldKind::ZeroEndedText && s_.Byte(f.Offset + i) == 0) break;
+    }
   }
   void Bits(int offset, uint8_t bits) {
     if (offset >= 0 && offset < static_cast<int>(bits_.size())) bits_[offset] |= bits;
@@ -47,8 +52,52 @@ public:
   uint8_t operator[](int offset) const { return bits_[offset]; }
 
 private:
+  const SaveImage& s_;
   std::vector<uint8_t> bits_;
 };
+
+// A town's field by its number, with the town's name, or both names where they differ.
+std::string TownLabel(const SaveField& f, const SaveImage& old, const SaveField* o,
+                      const SaveImage& now, const SaveField* n) {
+  const std::string was = o ? TownLabelUtf8(old, o->Index) : "",
+                    is = n ? TownLabelUtf8(now, n->Index) : "";
+  const std::string names = !o || was == is ? is : !n ? was : was + " \u2192 " + is;
+  return f.Name + " (" + names + ")";
+}
+
+// relation.A.B with A after B in the game's order of the nations.
+bool Later(const std::string& relation) {
+  const size_t a = relation.find('.'), b = relation.find('.', a + 1);
+  auto number = [](std::string_view key) {
+    for (int n = 0; n < 4; ++n)
+      if (NationKey(n) == key) return n;
+    return -1;
+  };
+  return number(std::string_view(relation).substr(a + 1, b - a - 1)) >
+         number(std::string_view(relation).substr(b + 1));
+}
+
+// relation.B.A beside relation.A.B with the same change: a pair is listed once, as A.B.
+void OncePerPair(std::vector<FieldChange>& fields) {
+  auto mirror = [](const std::string& name) {
+    const size_t a = name.find('.'), b = name.find('.', a + 1);
+    return "relation." + name.substr(b + 1) + "." + name.substr(a + 1, b - a - 1);
+  };
+  auto same = [](const std::optional<FieldValue>& x, const std::optional<FieldValue>& y) {
+    return x.has_value() == y.has_value() && (!x || SameValue(*x, *y));
+  };
+  std::vector<FieldChange> kept;
+  for (const FieldChange& c : fields) {
+    if (c.Name.rfind("relation.", 0) == 0 && Later(c.Name)) {
+      const auto other = std::find_if(fields.begin(), fields.end(), [&](const FieldChange& d) {
+        return d.Name == mirror(c.Name);
+      });
+      if (other != fields.end() && same(other->Old, c.Old) && same(other->New, c.New)) continue;
+    }
+    kept.push_back(c);
+  }
+  fields = std::move(kept);
+}
 
 LogEntryText EntryText(const SaveImage& s, int i) {
   const LogEntry e = ReadLogEntry(s, i);
@@ -148,7 +197,7 @@ std::string Shown(const std::optional<FieldValue>& v, const std::optional<FieldV
   if (!v) return "(none)";
   std::string text = Utf8(ValueText(*v));
   if (other && !v->IsText && !v->Word.empty() && v->Word == other->Word)
-    text += " (" + std::to_string(v->Number) + ")";
+    text += " (" + std::to_string(v->Shown) + ")";
   return text;
 }
 
@@ -163,9 +212,9 @@ Json ValueJson(const std::optional<FieldValue>& v) {
   if (v->IsText)
     j["value"] = Utf8(v->Text);
   else if (v->Unused)
-    j["value"] = nullptr;
+    j["value"] = j["stored"] = nullptr;
   else
-    j["value"] = v->Number;
+    j["value"] = v->Shown, j["stored"] = v->Number;
   if (!v->Word.empty()) j["word"] = Utf8(v->Word);
   return j;
 }
@@ -183,7 +232,6 @@ GameDiff CompareGames(const SaveImage& old, const SaveImage& now) {
   diff.OldLength = old.Size();
   diff.NewLength = now.Size();
   const std::vector<SaveField> oldFields = SaveFields(old), newFields = SaveFields(now);
-  const FieldNames names(now, newFields);
   Covered oldCover(old), newCover(now);
 
   auto compare = [&](const SaveField* o, const SaveField* n) {
@@ -191,7 +239,8 @@ GameDiff CompareGames(const SaveImage& old, const SaveImage& now) {
     const SaveField& f = n ? *n : *o;
     FieldChange change;
     change.Name = f.Name;
-    change.Display = n ? Utf8(names.Display(*n)) : f.Name;
+    change.Display =
+        f.Group == FieldGroup::Towns && f.OfItem ? TownLabel(f, old, o, now, n) : f.Name;
     if (o) change.Old = ValueOf(old, *o);
     if (n) change.New = ValueOf(now, *n);
     if (change.Old && change.New && SameValue(*change.Old, *change.New)) return;
@@ -218,6 +267,7 @@ GameDiff CompareGames(const SaveImage& old, const SaveImage& now) {
     for (size_t i = both; i < o.size(); ++i)
       if (!find(n, o[i]->Name)) compare(o[i], nullptr);
   }
+  OncePerPair(diff.Fields);
   CompareLog(old, now, diff, oldCover, newCover);
   CompareBytes(old, now, diff, oldCover, newCover);
   return diff;

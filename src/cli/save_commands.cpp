@@ -4,16 +4,24 @@
 
 #include "ascii_text.h"
 #include "diff_command.h"
+#include "fields_command.h"
 #include "game_file.h"
+#include "platform/files/short_reasons.h"
 #include "set_command.h"
 #include "show_command.h"
+#include "store/save_report.h"
 
 namespace {
 
 constexpr int Done = 0, Differ = 1, Trouble = 2;
 
+// Text for the terminal, in its characters. (A JSON document is UTF-8 wherever it goes.)
+std::string Said(const CommandOutput& output, std::string text) {
+  return output.ascii ? AsciiText(text) : text;
+}
+
 void Complain(CommandOutput& output, const std::string& line) {
-  output.err += "quartermaster: " + line + "\n";
+  output.err += Said(output, "quartermaster: " + line + "\n");
 }
 
 // Reads a game; false with the reason on standard error. A damaged save's cuts go there too.
@@ -27,11 +35,6 @@ bool Read(Platform& p, const std::string& name, const std::string& input, GameFi
   }
   for (const std::string& cut : game.Cuts) Complain(output, game.Name + ": " + cut);
   return true;
-}
-
-// Text for the terminal, in its characters. (A JSON document is UTF-8 wherever it goes.)
-std::string Said(const CommandOutput& output, std::string text) {
-  return output.ascii ? AsciiText(text) : text;
 }
 
 std::string Json(const nlohmann::ordered_json& doc) {
@@ -87,27 +90,42 @@ int Set(Platform& p, const SaveCommand& c, CommandOutput& output) {
     return Done;
   }
   // Over the file as it was read only: another program writing it meanwhile keeps its bytes.
-  std::string trouble;
-  switch (game->Store.WriteGame(game->Store.ExpectingLoaded(), trouble)) {
-  case TGameStore::WriteOutcome::Written: break;
-  case TGameStore::WriteOutcome::Changed:
-    Complain(output, name + ": not saved: it changed on disk while it was being read");
-    return Trouble;
-  case TGameStore::WriteOutcome::Failed:
-    Complain(output, name + ": not saved" + (trouble.empty() ? "" : ": " + trouble));
-    return Trouble;
-  }
+  const SaveReport report = ReportSave(game->Store.WriteGame(game->Store.ExpectingLoaded()));
+  // The file layer's lines, as the window writes them, then the command's.
+  for (const std::string& note : report.notes) p.ErrorLine(note);
+  if (!report.failure.empty()) p.ErrorLine(report.failure);
+  if (!report.line.empty() && report.kind != SaveReport::Kind::Saved)
+    Complain(output, name + ": " + report.line);
+  if (report.kind != SaveReport::Kind::Saved) return report.exitCode;
   output.out += Changes(output, c, diff);
+  return Done;
+}
+
+// Every field name: of the game given, with its towns by name, or of any game.
+int Fields(Platform& p, const SaveCommand& c, CommandOutput& output) {
+  auto game = std::make_unique<GameFile>();
+  if (!c.files.empty() && !Read(p, c.files[0], c.input, *game, output)) return Trouble;
+  const SaveImage none;
+  const SaveImage& image = c.files.empty() ? none : game->Store.Image;
+  output.out += c.json ? Json(FieldsJson(image)) : Said(output, FieldsText(image));
   return Done;
 }
 
 } // namespace
 
 int RunSaveCommand(Platform& p, const SaveCommand& c, CommandOutput& output) {
+  // A relative name without a current directory leads nowhere: never to the root.
+  if (int err = p.CurrentDirectoryError())
+    for (const std::string& file : c.files)
+      if (file.empty() || file[0] != '/') {
+        Complain(output, "cannot use the current directory: " + NamelessDirectoryReason(err));
+        return Trouble;
+      }
   switch (c.kind) {
   case SaveCommand::Show: return Show(p, c, output);
   case SaveCommand::Diff: return Diff(p, c, output);
   case SaveCommand::Set: return Set(p, c, output);
+  case SaveCommand::Fields: return Fields(p, c, output);
   }
   return Trouble;
 }

@@ -5,14 +5,15 @@
 
 #include "platform/platform.h"
 
-// quartermaster --show FILE [--json], --diff OLD NEW [--json], --set FILE NAME=VALUE ...: a
+// quartermaster --show FILE [--json], --diff OLD NEW [--json], --set FILE NAME=VALUE ...,
+// --fields [FILE] [--json]: a
 // saved game on the command line, read and written through the same store and file layer as
 // the editor's LOAD and SAVE, with no window and no display.
 // The file named "-" is standard input.
 constexpr std::string_view StandardInput = "-";
 
 struct SaveCommand {
-  enum Kind { Show, Diff, Set } kind = Show;
+  enum Kind { Show, Diff, Set, Fields } kind = Show;
   std::vector<std::string> files;
   std::vector<std::string> assignments; // --set: NAME=VALUE
   bool json = false;

@@ -120,7 +120,7 @@ void RecordText(TextOut& out, const SaveImage& s, const ShownFields& shown) {
         out.Plain(" ");
       else
         out.Coloured(ShownRelationColour(static_cast<uint8_t>(shown.Number(relation))),
-                     shown(relation));
+                     shown.Brief(relation));
       if (b < last) out.Plain("    ");
     }
     out.Line();
@@ -185,17 +185,43 @@ void LogText(TextOut& out, const GameFile& game) {
   }
 }
 
-Json FieldList(const SaveImage& store, const std::vector<SaveField>& fields, FieldGroup group,
-               int index = -1) {
-  Json list = Json::array();
+// The fields of a part, or of town or entry `index`, in file order.
+std::vector<const SaveField*> PartFields(const std::vector<SaveField>& fields, FieldGroup group,
+                                         int index = -1) {
+  std::vector<const SaveField*> part;
   for (const SaveField& f : fields) {
     if (f.Group != group) continue;
     if (group == FieldGroup::Towns || group == FieldGroup::Log) {
       if (f.OfItem != (index >= 0) || (f.OfItem && f.Index != index)) continue;
     }
-    list.push_back(FieldJson(store, f));
+    part.push_back(&f);
   }
+  return part;
+}
+
+Json FieldList(const SaveImage& s, const std::vector<const SaveField*>& part) {
+  Json list = Json::array();
+  for (const SaveField* f : part) list.push_back(FieldJson(s, *f));
   return list;
+}
+
+// A town's or an entry's fields keyed by the last part of the name.
+Json ByLastPart(const Json& list) {
+  Json object = Json::object();
+  for (const Json& f : list) {
+    const std::string name = f["name"];
+    object[name.substr(name.rfind('.') + 1)] = f;
+  }
+  return object;
+}
+
+// A part both ways: `key` keyed by name and `key`_fields in file order.
+void Part(Json& doc, const std::string& key, const SaveImage& s,
+          const std::vector<const SaveField*>& part) {
+  Json list = FieldList(s, part), object = Json::object();
+  for (const Json& f : list) object[f["name"].get<std::string>()] = f;
+  doc[key] = std::move(object);
+  doc[key + "_fields"] = std::move(list);
 }
 
 } // namespace
@@ -208,9 +234,9 @@ Json FieldJson(const SaveImage& store, const SaveField& field) {
   if (v.IsText)
     j["value"] = Utf8(v.Text);
   else if (v.Unused)
-    j["value"] = nullptr;
+    j["value"] = j["stored"] = nullptr;
   else
-    j["value"] = v.Number;
+    j["value"] = v.Shown, j["stored"] = v.Number;
   if (!v.Word.empty()) j["word"] = Utf8(v.Word);
   j["editable"] = field.Edit == FieldEdit::Direct;
   return j;
@@ -220,7 +246,10 @@ std::string ShowText(const GameFile& game, bool colour) {
   TextOut out(colour);
   out.Heading(game.Name).Plain(", " + NumberText(game.Store.Image.Size()) + " bytes").Line().Line();
   const SaveImage& s = game.Store.Image;
-  const std::vector<SaveField> fields = SaveFields(s);
+  // The log's entries are read as entries, not as fields.
+  std::vector<SaveField> fields = GroupFields(s, FieldGroup::Header);
+  for (FieldGroup group : {FieldGroup::Record, FieldGroup::Towns})
+    for (SaveField& f : GroupFields(s, group)) fields.push_back(std::move(f));
   const ShownFields shown(s, fields);
   RecordText(out, s, shown);
   TownsText(out, s, shown);
@@ -235,26 +264,33 @@ Json ShowJson(const GameFile& game) {
   doc["format"] = JsonFormat;
   doc["file"] = game.Name;
   doc["length"] = s.Size();
-  doc["header"] = FieldList(s, fields, FieldGroup::Header);
-  doc["record"] = FieldList(s, fields, FieldGroup::Record);
+  Part(doc, "header", s, PartFields(fields, FieldGroup::Header));
+  Part(doc, "record", s, PartFields(fields, FieldGroup::Record));
   doc["cargo"] = {
       {"total", s.Byte(Field::Capacity) * 10}, {"in_use", CargoInUse(s)}, {"empty", FreeCargo(s)}};
-  doc["town_table"] = FieldList(s, fields, FieldGroup::Towns);
+  Part(doc, "town_table", s, PartFields(fields, FieldGroup::Towns));
   Json towns = Json::array();
-  for (int town = 0; town < TownsInImage(s); ++town)
+  for (int town = 0; town < TownsInImage(s); ++town) {
+    const std::vector<const SaveField*> part = PartFields(fields, FieldGroup::Towns, town);
+    Json list = FieldList(s, part);
     towns.push_back({{"town", town},
                      {"name", TownLabelUtf8(s, town)},
-                     {"fields", FieldList(s, fields, FieldGroup::Towns, town)}});
+                     {"by_name", ByLastPart(list)},
+                     {"fields", std::move(list)}});
+  }
   doc["towns"] = std::move(towns);
-  doc["log_table"] = FieldList(s, fields, FieldGroup::Log);
+  Part(doc, "log_table", s, PartFields(fields, FieldGroup::Log));
   Json log = Json::array();
   for (int i = 1; i <= LogEntriesInImage(s); ++i) {
     const LogEntry e = ReadLogEntry(s, i);
+    const std::vector<const SaveField*> part = PartFields(fields, FieldGroup::Log, i);
+    Json list = FieldList(s, part);
     log.push_back({{"entry", i},
                    {"year", LogYear(s.Era(), e.Day)},
                    {"date", LogDateText(e.Day)},
                    {"sentence", ScreenText(LogSentence(s, e.Event, e.Param))},
-                   {"fields", FieldList(s, fields, FieldGroup::Log, i)}});
+                   {"by_name", ByLastPart(list)},
+                   {"fields", std::move(list)}});
   }
   doc["log"] = std::move(log);
   doc["cut"] = game.Cuts;

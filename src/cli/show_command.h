@@ -8,7 +8,7 @@
 #include "game_file.h"
 
 // The version of the JSON documents of --show and --diff (docs/json.md).
-constexpr int JsonFormat = 1;
+constexpr int JsonFormat = 2;
 
 // The whole game in the words of the screens: header, the record as the alter screen shows
 // it, the towns as the towns screen lists them (every town of the table), the log one entry a

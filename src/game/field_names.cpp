@@ -1,9 +1,12 @@
 #include "field_names.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "field_values.h"
+#include "name_tables.h"
+#include "save_layout.h"
 #include "town_records.h"
 
 namespace {
@@ -20,20 +23,60 @@ bool AllDigits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The fewest one-character changes that turn one text into the other.
-int Distance(std::string_view a, std::string_view b) {
-  std::vector<int> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
-  for (size_t i = 1; i <= a.size(); ++i) {
-    int diagonal = row[0];
-    row[0] = static_cast<int>(i);
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const int above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-      diagonal = above;
+// The fewest one-character changes that turn one text into the other when that is at most
+// `most`, else `most` + 1: only the band of the table within `most` of its diagonal is filled,
+// so the time is linear in the lengths.
+int BoundedDistance(std::string_view a, std::string_view b, int most) {
+  const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
+  if (std::abs(n - m) > most) return most + 1;
+  const int far = most + 1;
+  std::vector<int> row(m + 1, far), next(m + 1, far);
+  for (int j = 0; j <= std::min(m, most); ++j) row[j] = j;
+  for (int i = 1; i <= n; ++i) {
+    std::fill(next.begin(), next.end(), far);
+    if (i <= most) next[0] = i;
+    int best = next[0];
+    for (int j = std::max(1, i - most); j <= std::min(m, i + most); ++j) {
+      next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (a[i - 1] != b[j - 1])});
+      next[j] = std::min(next[j], far);
+      best = std::min(best, next[j]);
     }
+    if (best > most) return far;
+    std::swap(row, next);
   }
-  return row[b.size()];
+  return std::min(row[m], far);
+}
+
+// The names of the nations as the screens say them, for the names as the file orders them.
+constexpr std::pair<std::string_view, std::string_view> NationWords[] = {
+    {"spanish", "spain"}, {"english", "england"}, {"french", "france"}, {"dutch", "holland"}};
+
+// A title's or relation's name with the nations as the screens say them ("title.dutch") in
+// the table's words ("title.holland"); any other name as it is.
+std::string TableWords(std::string name) {
+  if (name.rfind("title.", 0) != 0 && name.rfind("relation.", 0) != 0) return name;
+  std::string out;
+  size_t from = 0;
+  while (from <= name.size()) {
+    size_t dot = name.find('.', from);
+    if (dot == std::string::npos) dot = name.size();
+    std::string_view part(name.data() + from, dot - from);
+    for (const auto& [said, key] : NationWords)
+      if (part == said) part = key;
+    out += std::string(part) + (dot < name.size() ? "." : "");
+    from = dot + 1;
+  }
+  return out;
+}
+
+// The same with the screens' words for the nations.
+std::string ScreenWords(const std::string& name) {
+  if (name.rfind("title.", 0) != 0 && name.rfind("relation.", 0) != 0) return name;
+  std::string out = name;
+  for (const auto& [said, key] : NationWords)
+    for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + said.size()))
+      out.replace(at, key.size(), said);
+  return out;
 }
 
 // "town.<part>.<field>": the part and the field, or false.
@@ -49,7 +92,10 @@ bool SplitTown(std::string_view name, std::string_view& part, std::string_view& 
 } // namespace
 
 FieldNames::FieldNames(const SaveImage& image, const std::vector<SaveField>& fields)
-    : fields_(fields) {
+    : fields_(fields), towns_(TownsInImage(image)), entries_(LogEntriesInImage(image)) {
+  // The trade good also by the alter screen's label of this game: "tobacco".
+  tradeGood_ = LowerAscii(TradeGoodLabel(image.Era()));
+  if (!tradeGood_.empty() && tradeGood_.back() == ':') tradeGood_.pop_back();
   const int towns = TownsInImage(image);
   std::map<std::string, int> uses;
   for (int town = 0; town < towns; ++town) {
@@ -76,7 +122,8 @@ std::string FieldNames::Display(const SaveField& field) const {
 }
 
 const SaveField* FieldNames::Find(std::string_view given, std::string& trouble) const {
-  std::string name = LowerAscii(given);
+  std::string name = TableWords(LowerAscii(given));
+  if (name == tradeGood_) name = "trade_good";
   std::string_view part, field;
   if (SplitTown(name, part, field) && !AllDigits(part)) {
     // A town by its name: the table's name of the same field of that town.
@@ -96,6 +143,11 @@ const SaveField* FieldNames::Find(std::string_view given, std::string& trouble) 
   for (const SaveField& f : fields_)
     if (f.Name == name) return &f;
   trouble = "no field is named '" + std::string(given) + "'";
+  const std::string range = IndexRange(name);
+  if (!range.empty()) {
+    trouble += ": " + range;
+    return nullptr;
+  }
   const std::vector<std::string> near = Nearest(LowerAscii(given));
   for (size_t i = 0; i < near.size(); ++i)
     trouble += (i == 0 ? "; did you mean " : i + 1 == near.size() ? " or " : ", ") + near[i];
@@ -103,18 +155,50 @@ const SaveField* FieldNames::Find(std::string_view given, std::string& trouble) 
   return nullptr;
 }
 
+std::vector<std::string> FieldNames::OtherNames(const SaveField& field) const {
+  std::vector<std::string> names;
+  for (const std::string& name : {Display(field), ScreenWords(field.Name),
+                                  field.Name == "trade_good" ? tradeGood_ : field.Name})
+    if (name != field.Name && !name.empty() &&
+        std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
+  return names;
+}
+
+std::string FieldNames::IndexRange(const std::string& name) const {
+  const size_t first = name.find('.'), second = name.find('.', first + 1);
+  if (first == std::string::npos || second == std::string::npos) return "";
+  const std::string kind = name.substr(0, first),
+                    index = name.substr(first + 1, second - first - 1);
+  const std::string rest = name.substr(second);
+  if (!AllDigits(index)) return "";
+  // Only where the same field of another item is there.
+  const std::string sample = kind == "town" ? "town.0" : kind + ".1";
+  if (std::none_of(fields_.begin(), fields_.end(),
+                   [&](const SaveField& f) { return f.Name == sample + rest; }))
+    return kind == "town" && towns_ == 0 ? "this game has no towns" : "";
+  if (kind == "ship") return "ships 1 to " + std::to_string(Field::Slots);
+  if (kind == "town") return "towns 0 to " + std::to_string(towns_ - 1);
+  if (kind == "log") return "log entries 1 to " + std::to_string(entries_);
+  return "";
+}
+
 std::vector<std::string> FieldNames::Nearest(const std::string& name) const {
-  const int most = std::max(2, static_cast<int>(name.size()) / 4);
+  // A few changes at most, so only names of about the same length are compared at all.
+  const int most = std::clamp(static_cast<int>(name.size()) / 4, 2, 4);
   std::vector<std::pair<int, std::string>> found;
   auto consider = [&](const std::string& candidate) {
-    const int d = Distance(name, candidate);
+    const int d = BoundedDistance(name, candidate, most);
     if (d <= most) found.emplace_back(d, candidate);
   };
   for (const SaveField& f : fields_) {
     consider(f.Name);
     const std::string display = Display(f);
     if (display != f.Name) consider(display);
+    const std::string said = ScreenWords(f.Name);
+    if (said != f.Name) consider(said);
   }
+  if (!tradeGood_.empty()) consider(tradeGood_);
   std::sort(found.begin(), found.end());
   std::vector<std::string> nearest;
   for (const auto& [d, candidate] : found) {

@@ -96,7 +96,11 @@ std::string SkillWord(const SaveImage&, const SaveField& f, int64_t v) {
 std::string EraWord(const SaveImage&, const SaveField&, int64_t v) {
   return NumberText(EraYear(static_cast<uint8_t>(v))) + "s";
 }
+// A relation in words; the politics grid shows its letter.
 std::string RelationWord(const SaveImage&, const SaveField&, int64_t v) {
+  return v == 1 ? "allied" : v == 255 ? "war" : "peace";
+}
+std::string RelationLetterWord(const SaveImage&, const SaveField&, int64_t v) {
   return std::string(1, RelationLetter(static_cast<uint8_t>(v)));
 }
 std::string NationWord(const SaveImage&, const SaveField&, int64_t v) {
@@ -116,6 +120,10 @@ std::string LevelScreen(const SaveImage&, const SaveField&, int64_t v) {
 }
 std::string TownScreen(const SaveImage& s, const SaveField&, int64_t v) {
   return TownLabel(s, static_cast<int>(v));
+}
+// The marked town: none past the table, as the map marks none.
+std::string MarkedWord(const SaveImage& s, const SaveField&, int64_t v) {
+  return TownListed(s, static_cast<int>(v)) ? TownLabel(s, static_cast<int>(v)) : "none";
 }
 std::string TownWord(const SaveImage& s, const SaveField&, int64_t v) {
   return TownInImage(s, static_cast<int>(v)) ? TownLabel(s, static_cast<int>(v)) : "";
@@ -150,7 +158,7 @@ std::vector<FieldWord> ShipTypeWords(const SaveImage& s, const SaveField& f) {
   return words;
 }
 std::vector<FieldWord> RelationWords(const SaveImage&, const SaveField&) {
-  return {{"P", 0}, {"A", 1}, {"W", 255}, {"peace", 0}, {"allied", 1}, {"war", 255}};
+  return {{"peace", 0}, {"allied", 1}, {"war", 255}, {"P", 0}, {"A", 1}, {"W", 255}};
 }
 
 // Makes `f` a field that `screen` edits within `range` by `step`.
@@ -205,6 +213,7 @@ void RecordFields(TableBuilder& t) {
       r.Step = RelationStep;
       r.Motion = FieldMotion::Cycle;
       Worded(r, RelationWord, RelationWords);
+      r.Brief = RelationLetterWord;
     }
   SaveField& personal = t.Number("personal_gold", G, Field::PersonalGold, 3);
   Edited(personal, A, Range::Gold, Plain<PersonalGoldRule>);
@@ -269,7 +278,7 @@ void TownFields(TableBuilder& t, const SaveImage& image) {
   silver.Word = silver.Written = SilverTrainWord;
   SaveField& fleet = t.Number("treasure_fleet", G, TownPointer::TreasureFleet);
   fleet.Word = fleet.Written = TreasureFleetWord;
-  t.Number("marked_town", G, TownPointer::Marked).Word = TownWord;
+  t.Number("marked_town", G, TownPointer::Marked).Word = MarkedWord;
   t.Number("town.count", G, TownCountOffset(image.LogCount()));
   const int towns = TownsInImage(image);
   for (int town = 0; town < towns; ++town) {
@@ -304,8 +313,9 @@ void TownFields(TableBuilder& t, const SaveImage& image) {
     SaveField& contact = number("contact", TownField::Contact);
     contact.Mask = TownField::TopBits;
     contact.Word = ContactWord;
-    number("x", TownField::MapX, 2);
-    number("y", TownField::MapY, 2);
+    // Signed: the map places a town at x -5 as well.
+    number("x", TownField::MapX, 2, true);
+    number("y", TownField::MapY, 2, true);
     SaveField& label =
         t.Text(name + "name", G, at + TownField::Name, TownField::NameLength, FieldKind::FixedText);
     label.Index = town;

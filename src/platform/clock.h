@@ -11,7 +11,9 @@ public:
   explicit Clock(PlatformCore& core) : core_(core) {}
 
   // Sleeps `ms` milliseconds, or less when a key, a press or a close request arrives meanwhile,
-  // so the caller handles it at once; the input stays queued.
+  // so the caller handles it at once; the input stays queued. For the seconds a notice stays
+  // up, which input cuts short; the screens' passes and the pauses keep their moments with
+  // SleepUntil.
   void Delay(int ms);
   // Sleeps until host time `millis`; with `untilInput` also until a key, a press or a close
   // request arrives (true then). The input stays queued.

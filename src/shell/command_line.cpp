@@ -31,12 +31,10 @@ int RunWindow(Platform& platform, const WindowStart& start) {
   const std::string& directory = start.directory;
   if (start.lastDirectory) {
     // As the menu starts it: where the last run found a game, else at home.
-    platform.SetIOCheck(false);
+    UncheckedIO unchecked(platform);
     std::string last = platform.RememberedDirectory();
     if (!last.empty()) platform.ChDir(last);
-    if (last.empty() || platform.IOResult() != 0) platform.ChDir("~");
-    platform.IOResult();
-    platform.SetIOCheck(true);
+    if (last.empty() || unchecked.Result() != 0) platform.ChDir("~");
   } else if (int err = platform.CurrentDirectoryError();
              err != 0 && (directory.empty() || (directory[0] != '/' && directory[0] != '~'))) {
     // The game directory starts as the current one: a current directory without a name
@@ -47,16 +45,15 @@ int RunWindow(Platform& platform, const WindowStart& start) {
     return 2;
   } else if (!directory.empty()) {
     // As if started there: the store takes the current directory as the game directory.
-    platform.SetIOCheck(false);
+    UncheckedIO unchecked(platform);
     platform.ChDir(directory);
-    if (platform.IOResult() != 0) {
+    if (unchecked.Result() != 0) {
       platform.ErrorLine("quartermaster: '" + directory + "' is not a directory");
       if (LooksLikeASave(directory))
         platform.ErrorLine("quartermaster: to show a saved game: quartermaster --show " +
                            directory);
       return 2;
     }
-    platform.SetIOCheck(true);
   }
   return RunProgram(platform);
 }

@@ -1,7 +1,34 @@
 #include <algorithm>
+#include <cerrno>
 
+#include "platform/files/short_reasons.h"
 #include "program.h"
+#include "store/save_report.h"
 #include "widgets/waits.h"
+
+namespace {
+
+// Why a file that is not loaded is not, in the words of the main screen.
+std::string LoadProblemOf(TGameStore::ReadOutcome outcome, int err) {
+  using Outcome = TGameStore::ReadOutcome;
+  switch (outcome) {
+  case Outcome::Read: return {};
+  case Outcome::TooLarge: return "Too large to be a saved game";
+  case Outcome::TooSmall:
+  case Outcome::NotASave: return "Not a saved game";
+  case Outcome::NotOpened:
+  case Outcome::NotRead: break;
+  }
+  switch (err) {
+  case ENOENT: return "File has gone";
+  case ENXIO:
+  case EISDIR:
+  case 0: return "Not a saved game"; // not a regular file
+  default: return ShortReason(err);
+  }
+}
+
+} // namespace
 
 void TProgram::ClickSlot(int x, int y) {
   for (int n = 0; n < SlotCount; ++n) {
@@ -32,13 +59,14 @@ void TProgram::LoadSequence() {
   P.HideMouse();
   CaptainPanel.ClearFace(8, 7);
   WaitPanel.Draw();
-  Store.LoadSelected();
+  const std::optional<TGameStore::ReadOutcome> outcome = Store.LoadSelected();
+  LoadProblem = outcome ? LoadProblemOf(*outcome, P.LastSystemError()) : std::string();
   P.SetColor(14);
   WaitPanel.Erase();
   if (Store.IsLoaded()) ShowCaptain(32, 228);
   P.ShowMouse();
-  if (!Store.LoadProblem.empty()) {
-    ShowNotice("Load failed", Store.LoadProblem, 0);
+  if (!LoadProblem.empty()) {
+    ShowNotice("Load failed", LoadProblem, 0);
     // The list as the directory holds it now.
     P.HideMouse();
     SlotPanel.ClearFace(16, 15);
@@ -50,21 +78,32 @@ void TProgram::LoadSequence() {
 // The game goes back to the file it was loaded from, wherever PATH has gone since, and only
 // over the file as it was loaded or last saved: when another program has written it since, or
 // it has gone, the user decides, and a YES keeps what is on disk now as the backup.
+// The characters a line of the save question holds.
+constexpr size_t QuestionWidth = 17;
+
 bool TProgram::SaveGame() {
-  using WriteOutcome = TGameStore::WriteOutcome;
   ReplaceOptions options = Store.ExpectingLoaded();
   for (;;) {
-    std::string reason;
-    switch (Store.WriteGame(options, reason)) {
-    case WriteOutcome::Written:
-      if (P.LastSave().backupMissed) ShowNotice("Saved", "No backup was kept", 2000);
+    const SaveResult r = Store.WriteGame(options);
+    const SaveReport report = ReportSave(r);
+    for (const std::string& note : report.notes) P.host.ErrorLine(note);
+    if (!report.failure.empty()) P.host.ErrorLine(report.failure);
+    switch (report.kind) {
+    case SaveReport::Kind::Saved:
+      if (!report.heading.empty()) ShowNotice(report.heading, report.reason, 2000);
       return true;
-    case WriteOutcome::Failed: ShowNotice("Save failed", reason, 0); return false;
-    case WriteOutcome::Changed: break;
+    case SaveReport::Kind::Failed:
+    case SaveReport::Kind::Damaged: ShowNotice(report.heading, report.reason, 0); return false;
+    case SaveReport::Kind::Changed: break;
     }
-    const SaveResult& r = P.LastSave();
-    if (!AskQuestion(r.found.present ? "Changed on disk." : "File is gone.", "Save anyway?"))
-      return false;
+    // Through a link, the question names the file it would write, and says when that lies
+    // outside the game directory.
+    const char* status = r.found.present ? "Changed on disk." : "File is gone.";
+    const bool asked = r.viaLink
+                           ? AskQuestion(status, ShortPath(r.path, QuestionWidth),
+                                         r.outsideDirectory ? "Save outside dir?" : "Save anyway?")
+                           : AskQuestion(status, "Save anyway?");
+    if (!asked) return false;
     // What the user saw is what may be written over; should it change again, we ask again.
     options.expected = r.found;
     options.expectedBytes = nullptr;

@@ -54,8 +54,9 @@ public:
   void ClickSlot(int x, int y);
   bool AskPath();
   bool AskSaveChanges();
-  // A YES/NO question in the dialog of the save question, one or two lines.
-  bool AskQuestion(std::string_view first, std::string_view second = {});
+  // A YES/NO question in the dialog of the save question, one, two or three lines.
+  bool AskQuestion(std::string_view first, std::string_view second = {},
+                   std::string_view third = {});
   void LoadSequence();
   // Writes the loaded game; false when nothing was written: the file could not be replaced
   // (the failure shown), or it changed on disk since it was loaded and the user chose not to
@@ -69,6 +70,8 @@ public:
   std::string DateText;  // up to 15 characters
   ScreenInput Input;
   TWindowTitle Title;
+  // Why the last load did not load, in the main screen's words; empty when it did.
+  std::string LoadProblem;
   // The user left by closing the window: the credits end without waiting.
   bool LeftByClose = false;
   TScreenObserver* Observer = nullptr;

@@ -6,7 +6,8 @@
 bool TProgram::AskSaveChanges() { return AskQuestion("Save " + Store.CaptainName() + "?"); }
 
 // One line stands on the dialog's middle; two share it, a line apart.
-bool TProgram::AskQuestion(std::string_view first, std::string_view second) {
+bool TProgram::AskQuestion(std::string_view first, std::string_view second,
+                           std::string_view third) {
   P.HideMouse();
   TitlePanel.Erase();
   DialogPanel.Draw();
@@ -16,9 +17,13 @@ bool TProgram::AskQuestion(std::string_view first, std::string_view second) {
   P.SetTextJustify(CenterText, CenterText);
   if (second.empty()) {
     P.OutTextXY(548, 140, first);
-  } else {
+  } else if (third.empty()) {
     P.OutTextXY(548, 133, first);
     P.OutTextXY(548, 145, second);
+  } else {
+    P.OutTextXY(548, 128, first);
+    P.OutTextXY(548, 138, second);
+    P.OutTextXY(548, 148, third);
   }
   P.SetTextJustify(LeftText, CenterText);
   P.ShowMouse();

@@ -21,11 +21,11 @@ void TGameStore::Init(Platform& platform) {
 }
 
 bool TGameStore::ChangePath(std::string_view text) {
-  P->SetIOCheck(false);
-  P->ChDir(text);
-  const int result = P->IOResult();
-  P->SetIOCheck(true);
-  if (result != 0) return false;
+  {
+    UncheckedIO unchecked(*P);
+    P->ChDir(text);
+    if (unchecked.Result() != 0) return false;
+  }
   // The directory as the host spells it, resolved, so that what is shown is where the files are.
   P->GetDir(0, Path);
   if (Path.back() != PathSeparator) Path += PathSeparator;

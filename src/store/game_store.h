@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,25 +38,24 @@ public:
   // the platform's LastSystemError saying why, and the game directory is as it was.
   bool ChangePath(std::string_view text);
 
-  // Loads the selected slot when its file is still a saved game; otherwise the store stays as
-  // it was and LoadProblem says why.
-  void LoadSelected();
   // Reads the file `name` whole into both images as the loaded game, when it is a saved game
   // (longer than 6000 bytes, at most 9000, with the signature), and remembers which file it
   // was. Any outcome but Read leaves the store exactly as it was: a later save must never write
   // another game's length over a file. `size` gets the file's size where it was measured.
   enum class ReadOutcome { Read, NotOpened, NotRead, TooLarge, TooSmall, NotASave };
   ReadOutcome ReadGame(std::string_view name, int64_t* size = nullptr);
+  // Loads the selected slot when its file is still a saved game; otherwise the store stays as
+  // it was. What the read found (the platform's LastSystemError says why a file could not be
+  // opened or read); nothing when no used slot is selected.
+  std::optional<ReadOutcome> LoadSelected();
   // `image` as the loaded game, unmodified, in both copies.
   void HoldLoaded(const SaveImage& image);
   // What a save of the loaded game expects on disk: the file as it was loaded or last saved.
   ReplaceOptions ExpectingLoaded() const;
   // Writes the save image over the file the game was loaded from, when it is as `options`
-  // expect. Written: replaced (P's LastSave says whether a backup was kept); Changed: it is
-  // not the file expected, and nothing was written; Failed: the file untouched, with the
-  // reason. Otherwise the game stays modified.
-  enum class WriteOutcome { Written, Changed, Failed };
-  WriteOutcome WriteGame(const ReplaceOptions& options, std::string& reason);
+  // expect, and gives the file layer's result (ReportSave reads it). Once written, the file
+  // is the game as loaded; otherwise the game stays modified.
+  SaveResult WriteGame(const ReplaceOptions& options);
 
   // The working copy's bytes (SaveImage's bounds-checked access).
   uint8_t Byte(int offset) const { return Image.Byte(offset); }
@@ -81,9 +81,9 @@ public:
   std::string LoadedPath; // the host file the game was loaded from, which SAVE writes
   // The file as it was loaded or last saved: a save over anything else asks first.
   FileIdentity LoadedIdentity;
-  std::string LoadProblem; // why the last load did not load, empty when it did
-  std::string Captain;     // up to 12 characters
-  std::string Path;        // the game directory, in the host's form, ending in a separator
+  bool LoadedThroughLink = false; // its name was a link: a save may follow one there
+  std::string Captain;            // up to 12 characters
+  std::string Path;               // the game directory, in the host's form, ending in a separator
   TFile GameFile;
   uint16_t FameCount = 0;
   std::array<FameEntry, 10> Fame;

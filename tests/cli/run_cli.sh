@@ -51,6 +51,9 @@ for locale in C POSIX; do
   expect 1 "men: 120 -> 130" out env LC_ALL=$locale "$bin/quartermaster" --diff demo/PIRATES1.BAK \
     demo/PIRATES1.SAV
 done
+expect 2 "quartermaster: demo/PIRATES1.SAV: not changed: 'e' is no value of men: it takes a number" \
+  err env LC_ALL=C "$bin/quartermaster" --set demo/PIRATES1.SAV men=é
+expect 2 "quartermaster: unknown option '--sho->'" err env LC_ALL=C "$bin/quartermaster" --sho→
 
 # An output that cannot be written is a failure: one line, exit code 2. A reader that closed
 # the pipe ends the program quietly, by the signal, as tools end.
@@ -102,7 +105,7 @@ cmp -s try.sav demo/PIRATES1.SAV || fail "--dry-run wrote the file"
 "$bin/quartermaster" --set=try.sav men=140 --json >out.txt || fail "--set --json: exit code $?"
 grep -q '"written": true' out.txt && grep -q '"name": "men"' out.txt || fail "--set --json: $(cat out.txt)"
 cp demo/PIRATES1.SAV try.sav
-expect 2 "quartermaster: try.sav: not changed: 'cannon=999' is refused: cannon accepts 0 to 150 here" \
+expect 2 "quartermaster: try.sav: not changed: 'cannon=999' is refused: cannon accepts 0 to 0 here with the other changes" \
   err "$bin/quartermaster" --set try.sav cannon=999 food=99999 mne=4
 [ "$(wc -l <err.txt)" = 3 ] && grep -q "'food=99999' is refused" err.txt && grep -q "'mne'" err.txt ||
   fail "--set: not every refusal named: $(cat err.txt)"

@@ -20,9 +20,10 @@ else
   cat >path/quartermaster <<EOF2
 #!/bin/sh
 [ "\$1" = --fields ] || exec "$bin/quartermaster" "\$@"
-printf '%s\n' 'men         0 to 9999' 'title.spain 0 to 10 none, ensign, count' \
-  'ship.1.type pinnace, sloop, fast_galleon, none' 'town.0.gold 0 to 500000 in steps of 1000'
-[ -n "\${2:-}" ] && echo 'town.cabo_negro.gold 0 to 500000 in steps of 1000'
+printf '%s\n' 'men          8 to 700' 'title.spain  None, Ensign, Count' 'era  -' \
+  'level  0 to 3: Apprentice, Journeyman' \
+  'ship.1.type  Pinnace, Sloop, Fast_Galleon, None' 'town.0.gold  0 to 500000 in steps of 1000'
+[ -n "\${2:-}" ] && echo 'town.cabo_negro.gold  0 to 500000 in steps of 1000'
 exit 0
 EOF2
   chmod +x path/quartermaster
@@ -41,7 +42,11 @@ quartermaster --show=demo/PIRATES1.S|demo/PIRATES1.SAV
 quartermaster --set demo/PIRATES1.SAV m|men=
 quartermaster --set demo/PIRATES1.SAV ship.1.ty|ship.1.type=
 quartermaster --set demo/PIRATES1.SAV ship.1.type=fa|fast_galleon
-quartermaster --set demo/PIRATES1.SAV town.cabo|town.cabo_negro.gold=
+quartermaster --set demo/PIRATES1.SAV title.spain=e|ensign
+quartermaster --set demo/PIRATES1.SAV level=|journeyman
+quartermaster --set demo/PIRATES1.SAV town.cabo|town.cabo_negro.
+quartermaster --set demo/PIRATES1.SAV town.|town.0.
+quartermaster --set demo/PIRATES1.SAV town.cabo_negro.g|town.cabo_negro.gold=
 quartermaster --set demo/PIRATES1.SAV men=130 title.sp|title.spain=
 quartermaster de|demo'
 
@@ -64,6 +69,10 @@ bash_complete() {
     _ "$completion/quartermaster.bash" "$1"
 }
 run_cases bash bash_complete
+# The words of a range are no values, and a field that --set does not change is no name.
+bash_complete "quartermaster --set demo/PIRATES1.SAV er" | grep -q . && fail "bash offers era"
+bash_complete "quartermaster --set demo/PIRATES1.SAV level=" | grep -qxE 'to|in|steps|of|[0-9:]+' &&
+  fail "bash offers a word of a range as a value"
 checked="bash"
 
 if command -v fish >/dev/null; then

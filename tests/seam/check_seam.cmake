@@ -3,7 +3,7 @@
 # includes no SDL, and outside src/platform/web/ no emscripten. And the floors include only
 # what stands below them, where a linker cannot see it: no program folder includes a backend
 # (each program at the top of src/ chooses its own), game/ nothing of the program, store/ no
-# widget or screen, the screens not one another, cli/ no screen.
+# widget or screen, the screens not one another, cli/ no screen, the shell nothing of cli/.
 # Run as: cmake -DSOURCE_DIR=<repo>/src -P check_seam.cmake
 cmake_minimum_required(VERSION 3.16)
 set(program_dirs shell widgets store game record towns map log fame cli)
@@ -61,21 +61,16 @@ endforeach()
 # or by a path that climbs to it ("../widgets/panel.h").
 set(backends platform/sdl platform/web platform/headless platform/terminal)
 set(screens record towns map log fame)
-# The game's names and readers that still live in the screens' folders; each leaves this list
-# when it moves down to game/. All have.
-set(game_in_screens)
 macro(forbid_includes what)
-  cmake_parse_arguments(rule "" "" "IN;FORBID;EXCEPT" ${ARGN})
+  cmake_parse_arguments(rule "" "" "IN;FORBID" ${ARGN})
   foreach(dir ${rule_IN})
     file(GLOB_RECURSE files "${SOURCE_DIR}/${dir}/*.cpp" "${SOURCE_DIR}/${dir}/*.h")
     foreach(f ${files})
       file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include")
       foreach(line IN LISTS lines)
         foreach(floor ${rule_FORBID})
-          if(line MATCHES "include[ \t]*[<\"](\\.\\./)*(${floor}/[^\">]*)")
-            if(NOT "${CMAKE_MATCH_2}" IN_LIST rule_EXCEPT)
-              string(APPEND failures "${f}: ${what}: ${line}\n")
-            endif()
+          if(line MATCHES "include[ \t]*[<\"](\\.\\./)*${floor}/")
+            string(APPEND failures "${f}: ${what}: ${line}\n")
           endif()
         endforeach()
       endforeach()
@@ -91,11 +86,10 @@ forbid_includes("widgets/ include nothing above them" IN widgets FORBID store sh
 foreach(screen ${screens})
   set(others ${screens})
   list(REMOVE_ITEM others ${screen})
-  forbid_includes("the screens stand side by side" IN ${screen} FORBID shell cli ${others}
-                  EXCEPT ${game_in_screens})
+  forbid_includes("the screens stand side by side" IN ${screen} FORBID shell cli ${others})
 endforeach()
-forbid_includes("cli/ includes no screen" IN cli FORBID widgets shell ${screens}
-                EXCEPT ${game_in_screens})
+forbid_includes("cli/ includes no screen" IN cli FORBID widgets shell ${screens})
+forbid_includes("the shell includes nothing of the command line" IN shell FORBID cli)
 # The headless backend is the tests' and the tools': nothing else of src/ includes it.
 file(GLOB_RECURSE everything "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 list(FILTER everything EXCLUDE REGEX "/platform/headless/[^/]*$")

@@ -11,6 +11,7 @@ set(refused
   "cli/show.cpp|#include \"record/alter_screen.h\""
   "cli/show.cpp|#include \"shell/command_line.h\""
   "shell/run.cpp|#include \"platform/terminal/terminal_host.h\""
+  "shell/run.cpp|#include \"cli/command_line.h\""
   "widgets/box.cpp|#include \"store/game_store.h\""
   "game/image.h|#include \"platform/platform.h\""
   "game/image.cpp|#include \"store/game_store.h\""

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "cli/command_line.h"
+#include "cli/terminal_run.h"
 #include "platform/terminal/terminal_host.h"
 
 CliResult RunCli(const std::vector<std::string>& args) {

@@ -56,13 +56,16 @@ TEST_F(DiffCommand, TheSameGameIsNoDifference) {
 TEST_F(DiffCommand, ALongerLogStillComparesTownWithTown) {
   const CliResult r = Diff(Later(old));
   EXPECT_EQ(r.code, 1) << r.err;
-  EXPECT_EQ(Lines(r.out), (Lines_{"town.town_1.gold: 50 \u2192 51", "log.count: 3 \u2192 4",
-                                  "log.4: (none) \u2192 1600 Apr 1: Visited Town 1."}));
+  EXPECT_EQ(Lines(r.out),
+            (Lines_{"town.1.gold (Town 1): 50000 \u2192 51000", "log.count: 3 \u2192 4",
+                    "log.4: (none) \u2192 1600 Apr 1: Visited Town 1."}));
   const auto doc = nlohmann::json::parse(Diff(Later(old), true).out);
   EXPECT_EQ(doc["same"], false);
   EXPECT_EQ(doc["fields"][0]["name"], "town.1.gold");
-  EXPECT_EQ(doc["fields"][0]["old"]["value"], 50);
-  EXPECT_EQ(doc["fields"][0]["new"]["value"], 51);
+  EXPECT_EQ(doc["fields"][0]["old"]["value"], 50000);
+  EXPECT_EQ(doc["fields"][0]["new"]["value"], 51000);
+  EXPECT_EQ(doc["fields"][0]["old"]["stored"], 50);
+  EXPECT_EQ(doc["fields"][0]["new"]["stored"], 51);
   EXPECT_TRUE(doc["log"][0]["old"].is_null());
   EXPECT_EQ(doc["log"][0]["new"]["sentence"], "Visited Town 1.");
   EXPECT_TRUE(doc["bytes"].empty());

@@ -62,7 +62,7 @@ const ScreenEdit Edits[] = {
      'A',
      "",
      {{47, 51}, {47, 51}},
-     {"relation.spain.france", "relation.france.spain"}},
+     {"relation.spain.france"}}, // a pair once
     {"town 0 taken by the English", 'T', "", {{20, 6, 2}}, {"town.0.owner"}},
     {"town 1 poorer", 'T', "", {{61, 8}}, {"town.1.economy"}},
     {"town 2 richer, twice", 'T', "", {{72, 10, 2}, {72, 10, 2}}, {"town.2.gold"}},

@@ -99,7 +99,7 @@ TEST(ShowCommand, JsonOfTheDemoGamesHoldsEveryFieldInsideTheFile) {
     const CliResult json = RunCli({"--show", "--json", file});
     ASSERT_EQ(json.code, 0) << json.err;
     const auto doc = nlohmann::json::parse(json.out);
-    EXPECT_EQ(doc["format"], 1);
+    EXPECT_EQ(doc["format"], 2);
     EXPECT_EQ(doc["length"], game.size);
     EXPECT_EQ(doc["towns"].size(), game.towns.size());
     EXPECT_EQ(doc["log"].size(), game.log.size());
@@ -110,10 +110,16 @@ TEST(ShowCommand, JsonOfTheDemoGamesHoldsEveryFieldInsideTheFile) {
         EXPECT_TRUE(f.contains("value")) << f.dump();
       }
     };
-    for (const char* group : {"header", "record", "town_table", "log_table"}) inside(doc[group]);
+    for (const char* group : {"header", "record", "town_table", "log_table"}) {
+      inside(doc[std::string(group) + "_fields"]);
+      // The same fields keyed by name.
+      EXPECT_EQ(doc[group].size(), doc[std::string(group) + "_fields"].size()) << group;
+      for (const auto& f : doc[std::string(group) + "_fields"])
+        EXPECT_EQ(doc[group][f["name"].get<std::string>()], f);
+    }
     for (const auto& town : doc["towns"]) inside(town["fields"]);
     for (const auto& entry : doc["log"]) inside(entry["fields"]);
-    EXPECT_EQ(doc["header"][1]["value"], game.captain);
+    EXPECT_EQ(doc["header"]["captain"]["value"], game.captain);
     // The text says the same captain, and the record's words.
     const CliResult text = RunCli({"--show", file});
     EXPECT_EQ(text.code, 0);
@@ -129,10 +135,50 @@ TEST(ShowCommand, TextsFromCodePage437AreUtf8) {
   WriteSlot(dir, 1, game);
   const auto doc =
       nlohmann::json::parse(RunCli({"--show", "--json", dir.File("PIRATES1.SAV")}).out);
-  EXPECT_EQ(doc["header"][1]["value"], "Jos\u00e9");
-  EXPECT_EQ(doc["header"][0]["value"], "\u2554\u2550\u2557 \u263a caf\u00e9");
+  EXPECT_EQ(doc["header"]["captain"]["value"], "Jos\u00e9");
+  EXPECT_EQ(doc["header"]["description"]["value"], "\u2554\u2550\u2557 \u263a caf\u00e9");
   // A zero byte in a name shows as the blank the screen draws for it.
   EXPECT_EQ(doc["towns"][1]["name"], "Le n");
+}
+
+// Format 2: each number as the screens show it, as the file holds it, and its word; every
+// field also by name.
+TEST(ShowCommand, JsonSpeaksTheScreensNumbers) {
+  GameDir dir;
+  GameSpec game = SmallGame("Ann");
+  game.land = 20;
+  game.men = 130;
+  game.level = 2;
+  game.towns[1].troops = 55, game.towns[1].citizens = 15, game.towns[1].gold = 176;
+  game.towns[1].economy = 128;
+  WriteSlot(dir, 1, game);
+  const auto doc =
+      nlohmann::json::parse(RunCli({"--show", "--json", dir.File("PIRATES1.SAV")}).out);
+  const struct {
+    nlohmann::json field;
+    long long value, stored;
+    const char* word;
+  } cases[] = {
+      {doc["record"]["land"], 1000, 20, nullptr},
+      {doc["record"]["men"], 130, 130, nullptr},
+      {doc["record"]["level"], 2, 2, "Adventurer"},
+      {doc["record"]["capacity"], 40, 4, nullptr},
+      {doc["towns"][1]["by_name"]["troops"], 550, 55, nullptr},
+      {doc["towns"][1]["by_name"]["citizens"], 1500, 15, nullptr},
+      {doc["towns"][1]["by_name"]["gold"], 176000, 176, nullptr},
+      {doc["towns"][1]["by_name"]["economy"], 2, 2, "Prospering"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field.dump());
+    EXPECT_EQ(c.field["value"], c.value);
+    EXPECT_EQ(c.field["stored"], c.stored);
+    EXPECT_EQ(c.field.contains("word"), c.word != nullptr);
+    if (c.word) {
+      EXPECT_EQ(c.field["word"], c.word);
+    }
+  }
+  EXPECT_EQ(doc["towns"][1]["by_name"]["troops"]["name"], "town.1.troops");
+  EXPECT_TRUE(doc["record"]["ship.2.type"]["stored"].is_null());
 }
 
 TEST(ShowCommand, ColoursOnlyForATerminal) {

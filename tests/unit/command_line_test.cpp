@@ -6,7 +6,7 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "cli/command_line.h"
+#include "cli/terminal_run.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/terminal/terminal_host.h"
@@ -58,6 +58,7 @@ std::string Line(const std::string& text, int n) {
 }
 
 const std::string Usage = "Usage: quartermaster [OPTIONS] [DIRECTORY]";
+const std::string SeeHelp = "quartermaster: see 'quartermaster --help' for the usage";
 
 class CommandLineRun : public testing::Test {
 protected:
@@ -187,13 +188,16 @@ TEST_F(CommandLineRun, ArgumentsGiveTheirExitCodeOutputAndWindow) {
     EXPECT_EQ(launcher.Run(c.args), c.code);
     EXPECT_EQ(Line(launcher.out, 0), c.out);
     EXPECT_EQ(Line(launcher.err, 0), c.err);
-    // A refused argument is followed by the usage line; a missing directory is one line, or
-    // two for a saved game's name, the second a hint of --show.
+    // Every line on standard error names the program. A refused argument is followed by a
+    // pointer to --help; a missing directory is one line, or two for a saved game's name, the
+    // second a hint of --show.
+    for (int n = 0; !Line(launcher.err, n).empty(); ++n)
+      EXPECT_EQ(Line(launcher.err, n).rfind("quartermaster: ", 0), 0u) << Line(launcher.err, n);
     bool missing = c.err.find("is not a directory") != std::string::npos;
     const bool save = c.err.find(".SAV'") != std::string::npos;
     if (c.code == 2) {
       EXPECT_EQ(Line(launcher.err, 1),
-                !missing ? Usage
+                !missing ? SeeHelp
                 : save   ? "quartermaster: to show a saved game: quartermaster --show " + d +
                              "/PIRATES0.SAV"
                        : "");
@@ -286,6 +290,15 @@ TEST_F(CommandLineRun, TheMenuStartsWhereAnEarlierRunFoundAGame) {
   EXPECT_EQ(ReadFile(kept), elsewhere.Path() + "\n");
   EXPECT_EQ(listedAtStart({"--last-directory"}), "7");
   EXPECT_EQ(Entries(o.stateDirectory), std::vector<std::string>{"last-directory"});
+
+  // FIFOs where the kept file and the old temporary's name were: nothing waits on them, and
+  // the path is written as ever.
+  std::filesystem::remove(kept);
+  ASSERT_EQ(mkfifo(kept.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((kept + ".new").c_str(), 0600), 0);
+  EXPECT_EQ(listedAtStart({elsewhere.Path()}), "7");
+  EXPECT_EQ(ReadFile(kept), elsewhere.Path() + "\n");
+  std::filesystem::remove(kept + ".new");
 
   // What is kept and cannot be used: at home.
   for (const char* text : {"/no/such/place\n", "relative/path\n", ""}) {

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <unistd.h>
 
 #include "platform/files/failing_sys_calls.h"
+#include "platform/files/temporaries.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 
@@ -28,6 +30,17 @@ const Way Ways[] = {{"ENOSPC", ENOSPC, Fault::Once},
                     {"short write", 0, Fault::Short}};
 
 bool IsTemporary(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
+// What the next start does first in the game directory.
+void CleanUp(const GameDir& dir) {
+  HostSysCalls host;
+  std::vector<DirEntry> entries;
+  int fd = OpenDirectory(host, dir.Path());
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(ListOpenDirectory(host, fd, entries));
+  Temporaries::RemoveStale(host, fd, entries);
+  close(fd);
+}
 
 class FileFaults : public testing::Test {
 protected:
@@ -78,19 +91,32 @@ TEST_F(FileFaults, EveryCallOfASaveOnTheRenamePath) {
       for (const std::string& name : dir.List())
         if (name == "PIRATES0.BAK") fs::remove(dir.File(name));
       bool modified = false;
+      std::string failed;
       std::vector<std::string> errors;
       RunWith([&] { calls.Arm(n, way.error, way.fault); },
-              [&](Script& s) { s.Key('S').Check([&] { modified = Store().IsModified(); }); }, true,
-              &errors);
-      SCOPED_TRACE(std::string(way.name) + " at call " + std::to_string(n) + ": " +
-                   (calls.Log().size() >= static_cast<size_t>(n) ? calls.Log()[n - 1] : ""));
+              [&](Script& s) {
+                s.Key('S').Check([&] {
+                  modified = Store().IsModified();
+                  if (calls.Log().size() >= static_cast<size_t>(n)) failed = calls.Log()[n - 1];
+                });
+              },
+              true, &errors);
+      SCOPED_TRACE(std::string(way.name) + " at call " + std::to_string(n) + ": " + failed);
       std::vector<uint8_t> now = dir.Read(SlotName(0));
       EXPECT_TRUE(now == old || now == edited) << "the old file or the new one, whole";
       if (modified) {
         EXPECT_EQ(now, old) << "a failed save left the file alone";
         EXPECT_FALSE(errors.empty()) << "and said so";
       }
+      // Only a removal that failed leaves a temporary, which the next start's clean-up takes.
+      if (failed == "unlink") CleanUp(dir);
       for (const std::string& name : dir.List()) EXPECT_FALSE(IsTemporary(name)) << name;
+      const bool told = std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find("Cannot keep the backup") != std::string::npos;
+      });
+      EXPECT_TRUE(now == old || told ||
+                  (dir.Exists("PIRATES0.BAK") && dir.Read("PIRATES0.BAK") == old))
+          << "the old bytes under a name in sight, unless no backup could be kept";
       if (dir.Exists("PIRATES0.BAK")) {
         EXPECT_EQ(dir.Read("PIRATES0.BAK"), old);
       }
@@ -120,16 +146,36 @@ TEST_F(FileFaults, EveryCallOfASaveInPlace) {
   }
 }
 
-TEST_F(FileFaults, ASaveStoppedHalfWayIsCleanedUpByTheNextRun) {
-  for (int n = 1; n <= 12; ++n) {
-    SCOPED_TRACE("stopped at call " + std::to_string(n));
+// A run killed at any call of its save (every call from there on fails, as nothing more
+// happens): the next run's clean-up leaves no temporary, and the bytes from before the save
+// under a name in sight, the save's or its backup's. Both ways: rename and in place.
+TEST_F(FileFaults, ASaveKilledAtAnyCallLeavesTheOldBytesInSight) {
+  for (bool inPlace : {false, true}) {
     SetUp();
-    RunWith([&] { calls.Arm(n, EIO, Fault::Stop); }, [&](Script& s) { s.Key('S'); }, true);
-    std::vector<uint8_t> now = dir.Read(SlotName(0));
-    EXPECT_TRUE(now == old || now == edited);
-    // The next run starts by removing what the stopped one left.
-    RunWith([&] { calls.Arm(0, 0); }, [](Script&) {}, false);
-    for (const std::string& name : dir.List()) EXPECT_FALSE(IsTemporary(name)) << name;
+    fs::remove(dir.File("PIRATES0.BAK"));
+    if (inPlace) fs::create_hard_link(dir.File(SlotName(0)), dir.File("other name"));
+    int count = 0;
+    RunWith([&] { calls.Arm(0, 0); },
+            [&](Script& s) { s.Key('S').Check([&] { count = calls.Count(); }); }, true);
+    ASSERT_GT(count, 8);
+    for (int n = 1; n <= count; ++n) {
+      SCOPED_TRACE(std::string(inPlace ? "in place" : "renamed") + ", killed at call " +
+                   std::to_string(n));
+      SetUp();
+      fs::remove(dir.File("PIRATES0.BAK"));
+      if (inPlace) {
+        fs::remove(dir.File("other name"));
+        fs::create_hard_link(dir.File(SlotName(0)), dir.File("other name"));
+      }
+      RunWith([&] { calls.Arm(n, EIO, Fault::Stop); }, [&](Script& s) { s.Key('S'); }, true);
+      // The next run starts by taking up what the stopped one left.
+      RunWith([&] { calls.Arm(0, 0); }, [](Script&) {}, false);
+      for (const std::string& name : dir.List()) EXPECT_FALSE(IsTemporary(name)) << name;
+      std::vector<uint8_t> now = dir.Read(SlotName(0));
+      EXPECT_TRUE(now == old || now == edited) << "whole";
+      EXPECT_TRUE(now == old || (dir.Exists("PIRATES0.BAK") && dir.Read("PIRATES0.BAK") == old))
+          << "the old bytes in sight";
+    }
   }
 }
 
@@ -183,6 +229,31 @@ TEST_F(FileFaults, EveryCallOfALoadAndOfAScan) {
   EXPECT_EQ(dir.Read(SlotName(0)), old);
 }
 
+// Written in place on a disk that fills part-way, where putting the old bytes back fails
+// too: the window says the file is damaged and where its old bytes are, the game stays
+// modified, and those bytes are the backup.
+TEST_F(FileFaults, ADamagedFileInPlaceSaysSoOnScreen) {
+  fs::create_hard_link(dir.File(SlotName(0)), dir.File("other name"));
+  bool noticed = false, modified = false;
+  std::vector<std::string> errors;
+  RunWith([&] { calls.FillAfter(static_cast<long long>(old.size()) + 4096); },
+          [&](Script& s) {
+            s.Key('S').Check([&] {
+              noticed = run->Pixel(470, 201) == 2;
+              modified = Store().IsModified();
+              calls.FillAfter(-1);
+            });
+          },
+          true, &errors);
+  EXPECT_TRUE(noticed) << "File damaged / Old bytes in PIRATES0.BAK";
+  EXPECT_TRUE(modified);
+  EXPECT_NE(dir.Read(SlotName(0)), old) << "the first 4096 bytes are new";
+  EXPECT_EQ(dir.Read("PIRATES0.BAK"), old);
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+    return e.find("Cannot put the old bytes back") != std::string::npos;
+  })) << testing::PrintToString(errors);
+}
+
 TEST_F(FileFaults, ADiskThatCannotBeReadEndsNothingAndSaysSo) {
   std::vector<std::string> errors;
   bool stillModified = false;
@@ -203,12 +274,14 @@ TEST_F(FileFaults, ADiskThatCannotBeReadEndsNothingAndSaysSo) {
 }
 
 // One listing serves a scan; each file is opened, read and closed once. A save makes the
-// calls its safety needs and no more: it looks at what stands there (the directory, the name,
-// the file opened, measured, its flags, whether we may write it, its bytes to compare with
-// what was loaded), lists the directory for stale temporaries and the backup's spelling, makes
-// the temporary ours (created, locked, checked), gives it the old file's mode, extended
-// attributes and flags, writes and flushes it, looks once more, renames it, takes what it
-// wrote, closes and flushes the directory.
+// calls its safety needs and no more: it lists the directory for stale temporaries and the
+// backup's spelling, looks at what stands there (the name, the file opened, measured, its
+// flags, whether we may write it, its bytes to compare with what was loaded), makes the
+// temporary ours (created, locked, checked), gives it the old file's mode, extended
+// attributes and flags, writes and flushes it, looks once more, gives the old file a second
+// name of ours (locked, linked, checked), exchanges the two, checks what came out (its state
+// and its bytes), takes what it wrote, closes, places or drops the second name, flushes the
+// directory and drops the old file's name of ours.
 TEST_F(FileFaults, CallsOfAScanAndOfASave) {
   for (int n : {1, 2, 4, 5, 7}) WriteSlot(dir, n, SmallGame("Slot " + std::to_string(n)));
   int scan = 0, firstSave = 0, save = 0;
@@ -232,8 +305,8 @@ TEST_F(FileFaults, CallsOfAScanAndOfASave) {
   // Seven files (0, 1, 2, 3, 4, 5, 7 and the hall of fame is the eighth): a listing of four
   // calls and three a file.
   EXPECT_EQ(scan, 4 + 8 * 3) << testing::PrintToString(scanLog);
-  EXPECT_LE(save, 26) << testing::PrintToString(saveLog);
-  EXPECT_EQ(firstSave, save + 4) << "the backup: a link, checked, held by a lock, renamed";
+  EXPECT_LE(save, 33) << testing::PrintToString(saveLog);
+  EXPECT_EQ(firstSave, save) << "the backup: the second name renamed instead of removed";
 }
 
 } // namespace

@@ -3,14 +3,18 @@
 // paths in the PATH dialog, and nothing a screen does ends the program.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/files/sys_calls.h"
 #include "platform/pascal_string.h"
+#include "platform/posix_signals.h"
 #include "support/graphics_session.h"
 #include "support/program_run.h"
 #include "support/saves.h"
@@ -343,6 +347,35 @@ TEST(HostFiles, FameTakesTheKeyPressedWithTheMouse) {
       .Key('X')
       .Key(' ');
   RunToEnd(dir.Path(), s);
+}
+
+} // namespace
+
+namespace {
+
+// A wait on the file system that a signal interrupts is taken up again, but not once a stop
+// signal has come: SIGTERM ends the program even where a file system keeps answering EINTR.
+// In a child process, so that the signal stays its own.
+TEST(HostFiles, AStopSignalEndsTheRetriesOfAnInterruptedCall) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int calls = 0;
+    auto interrupted = [&] {
+      errno = EINTR;
+      return ++calls < 1000 ? -1 : 0;
+    };
+    if (Retrying(interrupted) != 0 || calls != 1000) _exit(3);
+    PosixSignals::CatchStopSignals();
+    raise(SIGTERM);
+    calls = 0;
+    const int result = Retrying(interrupted);
+    _exit(result == -1 && errno == EINTR && calls == 1 ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

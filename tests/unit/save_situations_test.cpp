@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -43,14 +45,19 @@ SaveTrouble Save(const std::string& dir, SysCalls* calls = nullptr,
   HeadlessHost host;
   Platform p(host);
   if (calls) p.UseSysCalls(*calls);
-  p.SetIOCheck(false);
-  p.ChDir(dir);
-  p.IOResult();
-  int code = p.ReplaceFile("PIRATES1.SAV", reinterpret_cast<const uint8_t*>(New.data()),
-                           static_cast<int>(New.size()));
-  p.IOResult();
-  if (lines) *lines = host.ErrorLines();
-  return code == 0 ? SaveTrouble::None : p.LastSaveTrouble();
+  {
+    UncheckedIO unchecked(p);
+    p.ChDir(dir);
+  }
+  const SaveResult r =
+      p.Save("PIRATES1.SAV", reinterpret_cast<const uint8_t*>(New.data()), New.size());
+  if (lines) {
+    *lines = r.notes;
+    if (r.error != 0)
+      lines->push_back("Cannot save " + r.path + ": " +
+                       (r.message.empty() ? std::strerror(r.error) : r.message));
+  }
+  return r.error == 0 ? SaveTrouble::None : r.trouble;
 }
 
 class SaveSituations : public testing::Test {
@@ -401,16 +408,18 @@ TEST_F(SaveSituations, LinksKeepTheirTargetsAndTheirOwnBackups) {
   // A link to the backup's own name: the save goes there and there is no backup to keep.
   WriteFile(d.File("PIRATES2.BAK"), Old);
   fs::create_symlink("PIRATES2.BAK", d.File("PIRATES2.SAV"));
-  EXPECT_EQ(p.ReplaceFile("PIRATES2.SAV", bytes, 3), 0);
-  EXPECT_TRUE(p.LastSave().backupMissed);
+  const SaveResult r = p.Save("PIRATES2.SAV", bytes, 3);
+  EXPECT_EQ(r.error, 0);
+  EXPECT_TRUE(r.backupMissed);
   EXPECT_EQ(ReadFile(d.File("PIRATES2.BAK")), "new");
 
   // A loop of links says where.
   fs::create_symlink("PIRATES4.SAV", d.File("PIRATES3.SAV"));
   fs::create_symlink("PIRATES3.SAV", d.File("PIRATES4.SAV"));
-  p.SetIOCheck(false);
-  EXPECT_NE(p.ReplaceFile("PIRATES3.SAV", bytes, 3), 0);
-  p.IOResult();
+  {
+    UncheckedIO unchecked(p);
+    EXPECT_NE(p.ReplaceFile("PIRATES3.SAV", bytes, 3), 0);
+  }
   EXPECT_EQ(host.ErrorLines().back(),
             "Cannot save " + d.File("PIRATES3.SAV") + ": Too many levels of symbolic links");
 }
@@ -425,9 +434,9 @@ TEST_F(SaveSituations, FailingRenamesLeaveTheBackupAsItWas) {
     SaveTrouble trouble;
     std::string file, backup;
   } cases[] = {
-      {"the save's rename", 1, "rename", SaveTrouble::Other, Old, "an older backup"},
-      {"every rename", 1, "rename", SaveTrouble::Other, Old, "an older backup"},
-      {"the backup's rename", 2, "rename", SaveTrouble::None, New, "an older backup"},
+      {"the save's exchange", 1, "rename2", SaveTrouble::Other, Old, "an older backup"},
+      {"every rename", 1, "rename", SaveTrouble::None, New, "an older backup"},
+      {"the backup's rename", 1, "rename", SaveTrouble::None, New, "an older backup"},
       {"the temporary's creation: in place", 2, "openat", SaveTrouble::None, New, Old},
   };
   for (const Case& c : cases) {
@@ -447,3 +456,117 @@ TEST_F(SaveSituations, FailingRenamesLeaveTheBackupAsItWas) {
     EXPECT_EQ(dir.List(), (Names{"PIRATES1.BAK", "PIRATES1.SAV"}));
   }
 }
+
+namespace {
+
+// In a directory others can write, a link is followed only where the kernel's
+// protected_symlinks rule would: when it is the saver's or the directory owner's. Another
+// user's link there could lead root anywhere.
+TEST_F(SaveSituations, AnotherUsersLinkInASharedDirectoryIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to someone else";
+  GameDir elsewhere;
+  const std::string target = elsewhere.File("important.conf");
+  WriteFile(target, Old);
+  chmod(dir.Path().c_str(), 01777);
+  for (uid_t owner : {Nobody, uid_t{0}}) {
+    SCOPED_TRACE(owner == 0 ? "the link is the directory owner's" : "the link is another user's");
+    unlink(save.c_str());
+    ASSERT_EQ(symlink(target.c_str(), save.c_str()), 0);
+    ASSERT_EQ(lchown(save.c_str(), owner, owner), 0);
+    const SaveTrouble trouble = Save(dir.Path());
+    EXPECT_EQ(trouble, owner == 0 ? SaveTrouble::None : SaveTrouble::UnsafeLink);
+    EXPECT_EQ(ReadFile(target), owner == 0 ? New : Old);
+    EXPECT_TRUE(fs::is_symlink(save));
+    WriteFile(target, Old);
+  }
+  chmod(dir.Path().c_str(), 0755);
+}
+
+// A backup copy gets no wider permissions than its file: where the directory gives new files
+// another group (set-group-id), the group's bits go unless the copy gets the file's group.
+TEST_F(SaveSituations, ABackupCopyIsNoWiderThanItsFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the directory another group";
+  fs::create_hard_link(save, dir.File("second name")); // in place: the backup is a copy
+  chmod(save.c_str(), 0640);
+  ASSERT_EQ(chown(dir.Path().c_str(), 0, Nobody), 0);
+  chmod(dir.Path().c_str(), 02775);
+  ASSERT_EQ(Save(dir.Path()), SaveTrouble::None);
+  const struct stat backup = StatOf(dir.File("PIRATES1.BAK"));
+  EXPECT_EQ(backup.st_gid, StatOf(save).st_gid) << "root gives the copy the file's group";
+  EXPECT_EQ(backup.st_mode & 07777, 0640u);
+  chmod(dir.Path().c_str(), 0755);
+}
+
+// The start of this boot's id, as our temporaries' names carry it.
+std::string BootStart() {
+  std::string id = ReadFile("/proc/sys/kernel/random/boot_id");
+  return id.size() >= 8 ? id.substr(0, 8) : "";
+}
+
+// Where the file system cannot lock, the process id and the boot in the name tell a dead
+// run's temporary from a live one.
+TEST_F(SaveSituations, WithoutLocksTheTemporariesOfDeadRunsAreStillRemoved) {
+  const std::string boot = BootStart();
+  if (boot.empty()) GTEST_SKIP() << "no boot id on this host";
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  const std::string me = std::to_string(getpid()), dead = std::to_string(child);
+  const std::string live = ".PIRATES1.SAV.quartermaster.Live000000-" + me + "-" + boot;
+  WriteFile(dir.File(live), "x");
+  WriteFile(dir.File(".PIRATES1.SAV.quartermaster.Dead000000-" + dead + "-" + boot), "x");
+  WriteFile(dir.File(".PIRATES1.SAV.quartermaster.Boot000000-" + me + "-00000000"), "x");
+  FailingSysCalls noLocks;
+  noLocks.Arm(1, ENOLCK, FailingSysCalls::Fault::Stop, "flock");
+  EXPECT_EQ(Save(dir.Path(), &noLocks), SaveTrouble::None);
+  EXPECT_EQ(dir.List(), (Names{live, "PIRATES1.BAK", "PIRATES1.SAV"}));
+}
+
+// Where our temporary's name would pass what a name may hold, a shorter one serves.
+TEST_F(SaveSituations, AFileWithTheLongestNameIsSaved) {
+  const std::string name = std::string(244, 'p') + ".SAV";
+  WriteFile(dir.File(name), Old);
+  HeadlessHost host;
+  Platform p(host);
+  p.ChDir(dir.Path());
+  const SaveResult r = p.Save(name, reinterpret_cast<const uint8_t*>(New.data()), New.size());
+  EXPECT_EQ(r.error, 0) << r.path;
+  EXPECT_EQ(r.way, SaveWay::Renamed);
+  EXPECT_EQ(ReadFile(dir.File(name)), New);
+  EXPECT_EQ(ReadFile(dir.File(std::string(244, 'p') + ".BAK")), Old);
+  EXPECT_EQ(dir.List().size(), 3u) << "nothing left behind";
+}
+
+// A file system without modes or owners (FAT through FUSE) refuses fchmod, or fchown: the
+// file is written in place, and the note says why in full words.
+TEST_F(SaveSituations, AFileSystemWithoutModesOrOwnersIsWrittenInPlace) {
+  const struct {
+    const char* call;
+    const char* why;
+  } calls[] = {{"fchmod", "a new file there cannot take its mode"},
+               {"fchown", "a new file there cannot take its owner and group"}};
+  for (const auto& c : calls) {
+    for (int err : {ENOSYS, ENOTSUP, EPERM}) {
+      SCOPED_TRACE(std::string(c.call) + ": " + std::strerror(err));
+      const bool owner = std::string(c.call) == "fchown";
+      if (owner && geteuid() != 0) continue; // only root gives a new file another owner
+      WriteFile(save, Old);
+      if (owner) {
+        ASSERT_EQ(chown(save.c_str(), Nobody, Nobody), 0);
+      }
+      const ino_t inode = StatOf(save).st_ino;
+      FailingSysCalls refusing;
+      refusing.Arm(1, err, FailingSysCalls::Fault::Stop, c.call);
+      std::vector<std::string> lines;
+      EXPECT_EQ(Save(dir.Path(), &refusing, &lines), SaveTrouble::None);
+      EXPECT_EQ(ReadFile(save), New);
+      EXPECT_EQ(StatOf(save).st_ino, inode) << "in place";
+      EXPECT_EQ(lines,
+                Names{"Writing " + save + " in place: " + c.why + " (" + std::strerror(err) + ")"});
+      if (owner) chown(save.c_str(), 0, 0);
+    }
+  }
+}
+
+} // namespace

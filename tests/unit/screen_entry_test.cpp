@@ -9,32 +9,39 @@
 
 namespace {
 
+// The screen once the program has taken every step of `script`.
 std::vector<uint8_t> ScreenAfter(Script script) {
   GameDir dir;
   WriteSlot(dir, 0, DemoGame(0));
   std::vector<uint8_t> shown;
-  script.Check([&] {}); // the screen has taken everything before
-  ProgramRun* running = nullptr;
-  script.steps.back().check = [&] {
-    const Framebuffer& fb = running->host.Screen();
-    shown.assign(fb.Pixels(), fb.Pixels() + Framebuffer::Width * Framebuffer::Height);
-  };
+  ProgramRun* run = nullptr;
+  script.Check([&] {
+    const uint8_t* pixels = run->host.Screen().Pixels();
+    shown.assign(pixels, pixels + Framebuffer::Width * Framebuffer::Height);
+  });
   script.Key('x').Key('x').Key(' ');
-  ProgramRun run(dir.Path(), std::move(script), {});
-  running = &run;
-  EXPECT_EQ(run.Run(), 0);
+  ProgramRun r(dir.Path(), std::move(script));
+  run = &r;
+  EXPECT_EQ(r.Run(), 0);
   return shown;
 }
 
+int PixelsApart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+  return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
 TEST(ScreenEntry, TheWheelTurnedDuringTheOpeningPressIsDropped) {
-  for (uint8_t key : {'t', 'o'}) {
+  for (uint8_t key : {'t', 'o'}) { // the towns list, the log
     SCOPED_TRACE(key);
     const std::vector<uint8_t> plain = ScreenAfter(Started().Key('0').Key(key));
     Script turned = Started().Key('0').Key(key).Wheel(-3);
     turned.steps.back().gap = 100; // during the press, before the screen's first pass
     turned.steps.back().afterIdle = false;
-    EXPECT_EQ(ScreenAfter(turned), plain) << "opens on its first row";
-    EXPECT_NE(ScreenAfter(Started().Key('0').Key(key).Wheel(-3)), plain) << "then scrolls";
+    EXPECT_EQ(PixelsApart(ScreenAfter(turned), plain), 0) << "opens on its first row";
+    EXPECT_GT(PixelsApart(ScreenAfter(Started().Key('0').Key(key).Wheel(-3)), plain), 0)
+        << "then scrolls";
   }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/failing_sys_calls.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 
@@ -73,13 +74,6 @@ const Change Changes[] = {
        fs::remove(d.File(SlotName(0)));
        return std::nullopt;
      }},
-    {"replaced by a link to another game",
-     [](const GameDir& d) {
-       d.Write("other.sav", OtherGame());
-       fs::remove(d.File(SlotName(0)));
-       fs::create_symlink("other.sav", d.File(SlotName(0)));
-       return std::optional<Bytes>(OtherGame());
-     }},
     {"another game copied over it as a new file",
      [](const GameDir& d) {
        d.Write("copy.tmp", OtherGame());
@@ -102,6 +96,19 @@ public:
   void Edit() {
     Store().SetByte(398, static_cast<uint8_t>(Store().Byte(398) + 1));
     Store().Modified = true;
+  }
+
+  // The question through a link: three lines, the path it would write in the middle, and the
+  // last one wider when that lies outside the game directory.
+  void ExpectLinkQuestion(bool outside) {
+    ++questions;
+    EXPECT_EQ(run->Pixel(476, 124), Red) << "the dialog's face";
+    EXPECT_GT(run->Count(480, 124, 615, 131, Yellow), 40) << "the first line";
+    EXPECT_GT(run->Count(480, 134, 615, 141, Yellow), 30) << "the path";
+    const int width = 8 * (outside ? 17 : 12);
+    EXPECT_GT(run->Count(548 - width / 2, 144, 548 + width / 2 - 1, 151, Yellow), width);
+    const int beyond = run->Count(480, 144, 548 - 8 * 12 / 2 - 1, 151, Yellow);
+    EXPECT_EQ(beyond > 0, outside) << (outside ? "Save outside dir?" : "Save anyway?");
   }
 
   // The question is on the screen: the dialog, its two lines in yellow, YES and NO.
@@ -271,7 +278,7 @@ TEST(SecondWriter, ALinkThatLeadsElsewhereOrNowhereAsksFirst) {
             c.apply(s);
           })
           .Key('S')
-          .Check([&] { s.ExpectQuestion(c.gone); })
+          .Check([&] { s.ExpectLinkQuestion(false); })
           .Key(yes ? 'Y' : 'N');
       if (!yes) script.Key('X').Key('N');
       if (yes) script.Key('X');
@@ -325,6 +332,100 @@ TEST(SecondWriter, WithoutItsBackupTheOtherWritersFileIsNotWrittenOver) {
   s.Finish(std::move(script));
   EXPECT_TRUE(failureShown) << "Save failed: Cannot keep the backup";
   EXPECT_EQ(s.dir.Read(SlotName(0)), theirs);
+  EXPECT_EQ(s.dir.List(), (std::vector<std::string>{"PIRATES0.BAK", "PIRATES0.SAV"}));
+}
+
+} // namespace
+
+namespace {
+
+// A name that was a file when the game was loaded and is a link now is never written
+// through, with or without a question: the save fails and says so.
+TEST(SecondWriter, AFileThatBecameALinkIsNeverWrittenThrough) {
+  Session s;
+  bool failureShown = false;
+  Script script = Started();
+  script.Key('0')
+      .Check([&] {
+        s.Edit();
+        s.dir.Write("other.sav", OtherGame());
+        fs::remove(s.dir.File(SlotName(0)));
+        fs::create_symlink("other.sav", s.dir.File(SlotName(0)));
+      })
+      .Key('S')
+      .Check([&] {
+        failureShown = s.run->Pixel(470, 201) == 2;
+        EXPECT_TRUE(s.Store().IsModified());
+      })
+      .Key(' ')
+      .Key('X')
+      .Key('N')
+      .Key(' ');
+  s.Finish(std::move(script));
+  EXPECT_TRUE(failureShown) << "Save failed: File is now a link";
+  EXPECT_EQ(s.questions, 0);
+  EXPECT_TRUE(fs::is_symlink(s.dir.File(SlotName(0))));
+  EXPECT_EQ(s.dir.Read("other.sav"), OtherGame());
+  EXPECT_FALSE(s.dir.Exists("PIRATES0.BAK"));
+}
+
+// Loaded through a link that now leads out of the game directory: the question says so.
+TEST(SecondWriter, ALinkThatNowLeadsOutsideSaysSo) {
+  Session s;
+  GameDir elsewhere;
+  s.dir.Write("a.sav", s.original);
+  elsewhere.Write("b.sav", OtherGame());
+  fs::remove(s.dir.File(SlotName(0)));
+  fs::create_symlink("a.sav", s.dir.File(SlotName(0)));
+  Script script = Started();
+  script.Key('0')
+      .Check([&] {
+        s.Edit();
+        fs::remove(s.dir.File(SlotName(0)));
+        fs::create_symlink(elsewhere.File("b.sav"), s.dir.File(SlotName(0)));
+      })
+      .Key('S')
+      .Check([&] { s.ExpectLinkQuestion(true); })
+      .Key('N')
+      .Key('X')
+      .Key('N')
+      .Key(' ');
+  s.Finish(std::move(script));
+  EXPECT_EQ(s.questions, 1);
+  EXPECT_EQ(elsewhere.Read("b.sav"), OtherGame());
+}
+
+} // namespace
+
+namespace {
+
+// After YES, a save that fails leaves the old backup as it was: the other writer's version
+// becomes the backup only once the save has gone through.
+TEST(SecondWriter, AFailedSaveAfterYesLeavesTheOldBackup) {
+  Session s;
+  s.dir.Write("PIRATES0.BAK", OtherGame(7100));
+  const Bytes theirs = OtherGame();
+  FailingSysCalls full;
+  bool failureShown = false;
+  Script script = s.ChangedOnDisk(theirs);
+  script
+      .Check([&] {
+        s.run->platform.UseSysCalls(full);
+        full.Arm(1, ENOSPC, FailingSysCalls::Fault::Stop, "write");
+      })
+      .Key('Y')
+      .Check([&] {
+        failureShown = s.run->Pixel(470, 201) == 2;
+        full.Arm(0, 0);
+      })
+      .Key(' ')
+      .Key('X')
+      .Key('N')
+      .Key(' ');
+  s.Finish(std::move(script));
+  EXPECT_TRUE(failureShown) << "Save failed: Disk is full";
+  EXPECT_EQ(s.dir.Read(SlotName(0)), theirs);
+  EXPECT_EQ(s.dir.Read("PIRATES0.BAK"), OtherGame(7100)) << "the old backup as it was";
   EXPECT_EQ(s.dir.List(), (std::vector<std::string>{"PIRATES0.BAK", "PIRATES0.SAV"}));
 }
 

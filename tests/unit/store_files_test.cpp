@@ -129,7 +129,7 @@ TEST(LoadSelected, AFileThatIsNoLongerASaveIsRefusedAndTheListReadAgain) {
                      })
                      .DoubleClick(100, 316) // slot 1, as listed
                      .Check([&] {
-                       EXPECT_EQ(store().LoadProblem, c.reason);
+                       EXPECT_EQ(run->program->LoadProblem, c.reason);
                        // "Load failed" and the reason, where "Please wait" appears.
                        EXPECT_EQ(run->Pixel(470, 201), 2);
                        EXPECT_GT(run->Count(484, 215, 571, 222, 14), 40);

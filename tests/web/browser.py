@@ -1,5 +1,9 @@
-"""Debian's chromium in headless mode, driven through its DevTools protocol, for the tests and
-the bench of the web page. Uses only Debian's python3-websocket besides the standard library.
+"""The browsers that the tests and the bench of the web page drive: Debian's chromium through
+its DevTools protocol (this file), firefox-esr through WebDriver BiDi and WebKitGTK's MiniBrowser
+through classic WebDriver (w3c.py). Each engine's class has the same methods for what a case
+does (pages, scripts, input, drops, downloads, the leave question), so a case is written once;
+`open_browser` starts the one a test names. Uses only Debian's python3-websocket besides the
+standard library.
 
 Nothing here sleeps: every wait is on a message from the browser, with a deadline after which
 it fails.
@@ -20,10 +24,32 @@ import websocket
 
 CHROMIUM = os.environ.get('QM_CHROMIUM', '/usr/bin/chromium')
 TIMEOUT = 30.0  # seconds any one answer or event may take
+ENGINES = ('chromium', 'firefox', 'webkit')
 
 
 class Failure(Exception):
     pass
+
+
+class Unsupported(Failure):
+    """What a case asks of a browser that its engine or its protocol cannot do here; the case
+    is skipped with this reason."""
+
+
+def missing(engine):
+    """Why `engine` cannot run on this machine, or None when it can."""
+    if engine == 'chromium':
+        return None if os.access(CHROMIUM, os.X_OK) else 'no chromium at %s' % CHROMIUM
+    import w3c
+    return w3c.missing(engine)
+
+
+def open_browser(engine='chromium', width=1400, height=1200):
+    """A fresh browser of `engine` with one page of that viewport."""
+    if engine == 'chromium':
+        return Browser(width, height)
+    import w3c
+    return w3c.open_browser(engine, width, height)
 
 
 class Server:
@@ -54,6 +80,9 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 class Browser:
     """One headless chromium with a fresh profile, and one page in it."""
+
+    engine = 'chromium'
+    full_screen = True  # it enters full screen when the page asks
 
     def __init__(self, width=1400, height=1200):
         self.profile = tempfile.mkdtemp(prefix='qm-chromium-')
@@ -138,11 +167,13 @@ class Browser:
         return self.send(method, session=self.session, **params)
 
     def event(self, method, test=lambda p: True, timeout=TIMEOUT):
-        """The next event `method` whose parameters pass `test`; earlier events are kept."""
+        """The next event `method` (or one of a tuple of them) whose parameters pass `test`;
+        earlier events are kept."""
+        methods = method if isinstance(method, tuple) else (method,)
         for e in self.seen:
-            if e.get('method') == method and not e.get('taken') and test(e.get('params', {})):
+            if e.get('method') in methods and not e.get('taken') and test(e.get('params', {})):
                 e['taken'] = True
-                return e['params']
+                return e['params'] if len(methods) == 1 else e
         deadline = time.monotonic() + timeout
         while True:
             left = deadline - time.monotonic()
@@ -155,9 +186,9 @@ class Browser:
             if e is None:
                 raise Failure('the browser went away waiting for ' + method)
             self.seen.append(e)
-            if e.get('method') == method and test(e.get('params', {})):
+            if e.get('method') in methods and test(e.get('params', {})):
                 e['taken'] = True
-                return e['params']
+                return e['params'] if len(methods) == 1 else e
 
     def collect(self):
         """Takes in the events that have arrived so far, without waiting."""
@@ -203,6 +234,114 @@ class Browser:
         self.call('Page.navigate', url=url)
         self.event('Page.loadEventFired')
 
+    def reload_asks(self):
+        """Reloads the page; True when the page asked whether to leave it (the answer is to
+        stay), False when it reloaded without asking."""
+        self.collect()
+        for e in self.seen:
+            if e.get('method') in ('Page.javascriptDialogOpening', 'Page.loadEventFired'):
+                e['taken'] = True
+        self.call('Page.reload')
+        e = self.event(('Page.javascriptDialogOpening', 'Page.loadEventFired'))
+        if e['method'] == 'Page.loadEventFired':
+            return False
+        if e['params']['type'] != 'beforeunload':
+            raise Failure('the page asked %s' % e['params'])
+        self.call('Page.handleJavaScriptDialog', accept=False)
+        return True
+
+    def take_downloads(self, count):
+        """The next `count` downloads of the page, each as (name, bytes), once complete."""
+        out = []
+        for _ in range(count):
+            begun = self.event('Browser.downloadWillBegin')
+            self.event('Browser.downloadProgress',
+                       lambda p: p['guid'] == begun['guid'] and p['state'] == 'completed')
+            with open(os.path.join(self.downloads, begun['guid']), 'rb') as f:
+                out.append((begun['suggestedFilename'], f.read()))
+        return out
+
+    def extra_downloads(self):
+        """The names of the downloads begun and not yet taken."""
+        self.collect()
+        return [e['params']['suggestedFilename'] for e in self.seen
+                if e.get('method') == 'Browser.downloadWillBegin' and not e.get('taken')]
+
+    # ---- Input, as the user gives it; page points in CSS pixels ----
+
+    def mouse_press(self, x, y, button='left', count=1):
+        bit = {'left': 1, 'right': 2}[button]
+        self.call('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=y)
+        self.call('Input.dispatchMouseEvent', type='mousePressed', x=x, y=y, button=button,
+                  buttons=bit, clickCount=count)
+        self.call('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=y, button=button,
+                  buttons=0, clickCount=count)
+
+    def mouse_wheel(self, x, y, delta_y):
+        self.call('Input.dispatchMouseEvent', type='mouseWheel', x=x, y=y, deltaX=0,
+                  deltaY=delta_y)
+
+    def key_press(self, name, modifiers=()):
+        """A key down and up; `name` is a character or one of NAMED_KEYS."""
+        if name in NAMED_KEYS:
+            key, code, vk = NAMED_KEYS[name]
+            text = '\r' if name == 'enter' else ''
+        else:
+            key, code, vk = char_key(name)
+            text = name
+        mods = sum(MODIFIERS[m] for m in modifiers)
+        if mods & ~MODIFIERS['shift']:
+            text = ''
+        down = {'type': 'keyDown' if text else 'rawKeyDown', 'key': key, 'code': code,
+                'windowsVirtualKeyCode': vk, 'nativeVirtualKeyCode': vk, 'modifiers': mods}
+        if text:
+            down['text'] = down['unmodifiedText'] = text
+        self.call('Input.dispatchKeyEvent', **down)
+        self.call('Input.dispatchKeyEvent', type='keyUp', key=key, code=code,
+                  windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk, modifiers=mods)
+
+    def keypad(self, name):
+        """A key of the keypad: a digit as with NumLock on, or one of KEYPAD's names as without."""
+        code, key, vk = KEYPAD[name]
+        for kind in ('keyDown', 'keyUp'):
+            event = {'type': kind if key.isdigit() or kind == 'keyUp' else 'rawKeyDown',
+                     'key': key, 'code': code, 'windowsVirtualKeyCode': vk, 'location': 3}
+            if kind == 'keyDown' and key.isdigit():
+                event['text'] = key
+            self.call('Input.dispatchKeyEvent', **event)
+
+    def drop_paths(self, paths, x, y):
+        """Drops files or folders of the disk at page point (x, y), as from a file manager."""
+        data = {'items': [], 'files': list(paths), 'dragOperationsMask': 1}
+        for kind in ('dragEnter', 'dragOver', 'drop'):
+            self.call('Input.dispatchDragEvent', type=kind, x=x, y=y, data=data)
+
+    def set_files(self, selector, paths):
+        """Chooses files (or a folder) in the file input `selector`, as its picker would."""
+        doc = self.call('DOM.getDocument')['root']['nodeId']
+        node = self.call('DOM.querySelector', nodeId=doc, selector=selector)['nodeId']
+        self.call('DOM.setFileInputFiles', nodeId=node, files=list(paths))
+
+    def set_viewport(self, width, height, ratio=1, touch=False):
+        """A viewport of `width` x `height` CSS pixels at `ratio` device pixels each, a phone's
+        touch screen when `touch`; for the pages opened after it."""
+        self.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=touch)
+        self.call('Emulation.setTouchEmulationEnabled', enabled=touch,
+                  maxTouchPoints=5 if touch else 1)
+
+    def screenshot(self):
+        """The viewport as the screen shows it, in device pixels: PNG bytes."""
+        return base64.b64decode(self.call('Page.captureScreenshot', format='png')['data'])
+
+    def touch(self, kind, points):
+        """Fingers on the touch screen: `kind` is 'start', 'move' or 'end' (or 'touchStart' ...),
+        `points` the page points (x, y) of the fingers down after it; 'end' lifts them all."""
+        kind = kind[5:].lower() if kind.startswith('touch') else kind
+        self.call('Input.dispatchTouchEvent', type='touch' + kind.capitalize(),
+                  touchPoints=[] if kind == 'end' else
+                  [{'x': x, 'y': y, 'id': i + 1} for i, (x, y) in enumerate(points)])
+
     def close(self):
         try:
             if getattr(self, 'ws', None):
@@ -229,6 +368,15 @@ for n in range(1, 13):
     NAMED_KEYS['f%d' % n] = ('F%d' % n, 'F%d' % n, 111 + n)
 
 MODIFIERS = {'alt': 1, 'ctrl': 2, 'meta': 4, 'shift': 8}
+
+# The keys of the keypad by the name the tests give them: code, key and key code. A digit is
+# the key with NumLock on; a named key the same key with NumLock off.
+KEYPAD = {str(n): ('Numpad%d' % n, str(n), 96 + n) for n in range(10)}
+KEYPAD.update({'end': ('Numpad1', 'End', 35), 'down': ('Numpad2', 'ArrowDown', 40),
+               'pgdn': ('Numpad3', 'PageDown', 34), 'left': ('Numpad4', 'ArrowLeft', 37),
+               'right': ('Numpad6', 'ArrowRight', 39), 'home': ('Numpad7', 'Home', 36),
+               'up': ('Numpad8', 'ArrowUp', 38), 'pgup': ('Numpad9', 'PageUp', 33),
+               'ins': ('Numpad0', 'Insert', 45), 'del': ('NumpadDecimal', 'Delete', 46)})
 
 
 def char_key(c):
@@ -269,16 +417,11 @@ class EditorPage:
     def drop(self, paths, at=None):
         """Drops files or folders of the disk on the page, as from a file manager."""
         x, y = at or self.canvas_point(320, 240)
-        data = {'items': [], 'files': list(paths), 'dragOperationsMask': 1}
-        for kind in ('dragEnter', 'dragOver', 'drop'):
-            self.b.call('Input.dispatchDragEvent', type=kind, x=x, y=y, data=data)
+        self.b.drop_paths(paths, x, y)
 
     def pick(self, paths, folder=False):
         """Chooses files (or a folder) in the page's file picker."""
-        doc = self.b.call('DOM.getDocument')['root']['nodeId']
-        node = self.b.call('DOM.querySelector', nodeId=doc,
-                           selector='#open-folder' if folder else '#open-files')['nodeId']
-        self.b.call('DOM.setFileInputFiles', nodeId=node, files=list(paths))
+        self.b.set_files('#open-folder' if folder else '#open-files', paths)
 
     def wait_running(self, runs=1):
         """Until run `runs` of the editor has presented its first frame and waits."""
@@ -295,40 +438,25 @@ class EditorPage:
 
     def press(self, x, y, button='left', count=1):
         px, py = self.canvas_point(x, y)
-        bit = {'left': 1, 'right': 2}[button]
-        self.b.call('Input.dispatchMouseEvent', type='mouseMoved', x=px, y=py)
-        self.b.call('Input.dispatchMouseEvent', type='mousePressed', x=px, y=py, button=button,
-                    buttons=bit, clickCount=count)
-        self.b.call('Input.dispatchMouseEvent', type='mouseReleased', x=px, y=py, button=button,
-                    buttons=0, clickCount=count)
+        self.b.mouse_press(px, py, button, count)
         self.inputs += 1
 
     def wheel(self, notches, x=320, y=240):
         """A turn of a mouse's wheel over the canvas, `notches` away from the user (up) when
         positive, as a mouse gives it: 100 pixels a notch."""
         px, py = self.canvas_point(x, y)
-        self.b.call('Input.dispatchMouseEvent', type='mouseWheel', x=px, y=py, deltaX=0,
-                    deltaY=-100 * notches)
+        self.b.mouse_wheel(px, py, -100 * notches)
         self.inputs += 1
 
     def key(self, name, modifiers=(), counts=True):
         """A key down and up; `name` is a character or one of NAMED_KEYS."""
-        if name in NAMED_KEYS:
-            key, code, vk = NAMED_KEYS[name]
-            text = '\r' if name == 'enter' else ''
-        else:
-            key, code, vk = char_key(name)
-            text = name
-        mods = sum(MODIFIERS[m] for m in modifiers)
-        if mods & ~MODIFIERS['shift']:
-            text = ''
-        down = {'type': 'keyDown' if text else 'rawKeyDown', 'key': key, 'code': code,
-                'windowsVirtualKeyCode': vk, 'nativeVirtualKeyCode': vk, 'modifiers': mods}
-        if text:
-            down['text'] = down['unmodifiedText'] = text
-        self.b.call('Input.dispatchKeyEvent', **down)
-        self.b.call('Input.dispatchKeyEvent', type='keyUp', key=key, code=code,
-                    windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk, modifiers=mods)
+        self.b.key_press(name, modifiers)
+        if counts:
+            self.inputs += 1
+
+    def keypad(self, name, counts=True):
+        """A key of the keypad (one of KEYPAD's names) down and up."""
+        self.b.keypad(name)
         if counts:
             self.inputs += 1
 
@@ -405,6 +533,8 @@ def run_script(page, steps, pictures, on_shot=None, timeout=TIMEOUT):
     for step, args in steps:
         if step == 'shot':
             name = args[0]
+            # As the replay's shot: once the editor has read the input before it.
+            page.taken()
             result = page.screen_differs(os.path.join(pictures, name), timeout)
             if on_shot:
                 on_shot(name, result)

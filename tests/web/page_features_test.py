@@ -30,9 +30,7 @@ def page_at(case, width, height, ratio=1, touch=False, query=None):
     if not case.browser:
         case.page()
     b = case.browser
-    b.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
-           deviceScaleFactor=ratio, mobile=touch)
-    b.call('Emulation.setTouchEmulationEnabled', enabled=touch, maxTouchPoints=5 if touch else 1)
+    b.set_viewport(width, height, ratio, touch)
     page = EditorPage(b)
     page.open(case.server.url + 'index.html' + (case.at_game() if query is None else query))
     return page
@@ -109,7 +107,7 @@ def shown_as_drawn(b):
     editor presented no frame."""
     for _ in range(10):
         before = b.evaluate('quartermaster.state().presents')
-        shot = b.call('Page.captureScreenshot', format='png')['data']
+        shot = base64.b64encode(b.screenshot()).decode()
         result = b.evaluate(SHOWN_SCRIPT.replace('SHOT', json.dumps('data:image/png;base64,' +
                                                                     shot)))
         if b.evaluate('quartermaster.state().presents') == before:
@@ -353,8 +351,7 @@ def folder_save(case):
 
 
 def touches(b, kind, points):
-    b.call('Input.dispatchTouchEvent', type=kind,
-           touchPoints=[{'x': x, 'y': y, 'id': 1} for x, y in points])
+    b.touch(kind, points)
 
 
 def mark(b):
@@ -469,27 +466,34 @@ CASES = {'fit': fit, 'touch': touch, 'demo': demo, 'offline': offline, 'download
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in CASES:
-        print('usage: page_features_test.py %s WEB_DIR NATIVE_BUILD_DIR' % '|'.join(CASES),
-              file=sys.stderr)
+    engines = browser.ENGINES
+    if len(sys.argv) not in (4, 5) or sys.argv[1] not in CASES or (
+            len(sys.argv) == 5 and sys.argv[4] not in engines):
+        print('usage: page_features_test.py %s WEB_DIR NATIVE_BUILD_DIR [%s]' %
+              ('|'.join(CASES), '|'.join(engines)), file=sys.stderr)
         return 2
     name, web, native = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
-    if not os.access(browser.CHROMIUM, os.X_OK):
-        print('skipped: no browser at %s' % browser.CHROMIUM)
+    engine = sys.argv[4] if len(sys.argv) == 5 else 'chromium'
+    why = browser.missing(engine)
+    if why:
+        print('skipped: %s cannot run here: %s' % (engine, why))
         return SKIPPED
     for need in ('index.html', 'quartermaster.html'):
         if not os.path.exists(os.path.join(web, need)):
             print('skipped: no %s in %s (make web builds it)' % (need, web))
             return SKIPPED
-    case = Case(web, native)
+    case = Case(web, native, engine)
     try:
         CASES[name](case)
+    except browser.Unsupported as e:
+        print('skipped: %s in %s: %s' % (name, engine, e))
+        return SKIPPED
     except Failure as e:
-        print('FAILED: %s' % e, file=sys.stderr)
+        print('FAILED in %s: %s' % (engine, e), file=sys.stderr)
         return 1
     finally:
         case.close()
-    print('passed: %s' % name)
+    print('passed: %s in %s' % (name, engine))
     return 0
 
 

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""The web page in a real browser (Debian's headless chromium), against the native editor.
+"""The web page in a real browser (Debian's chromium, firefox-esr or WebKitGTK's MiniBrowser),
+against the native editor.
 
-    web_test.py CASE WEB_DIR NATIVE_BUILD_DIR
+    web_test.py CASE WEB_DIR NATIVE_BUILD_DIR [chromium|firefox|webkit]
 
 For each case the native replay tool runs a script on a demo game of our own generator and
 keeps its pictures and saved files; the page in the browser gets the same files and the same
 presses and keys, and must show the same pictures pixel for pixel and download the same bytes.
-Exit status 77 (skipped) when the web page or the browser is not there.
+Exit status 77 (skipped) when the web page or the browser is not there, with the reason.
 """
 import base64
 import glob
@@ -19,7 +20,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
-from browser import (Browser, EditorPage, Failure, Server, parse_script,  # noqa: E402
+from browser import (EditorPage, Failure, Server, open_browser, parse_script,  # noqa: E402
                      run_script)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -31,8 +32,8 @@ PATH_PANEL = [128, 16, 624, 39]
 class Case:
     """A case's directory: the demo game, the native run's pictures, the browser."""
 
-    def __init__(self, web, native):
-        self.web, self.native = web, native
+    def __init__(self, web, native, engine='chromium'):
+        self.web, self.native, self.engine = web, native, engine
         self.dir = tempfile.mkdtemp(prefix='qm-web-')
         self.game = self.demo('pirates')  # where the native run works; the page's ?dir=
         self.browser = None
@@ -67,7 +68,7 @@ class Case:
 
     def page(self, query='', single=False):
         if not self.browser:
-            self.browser = Browser()
+            self.browser = open_browser(self.engine)
             self.server = Server(self.web)
         url = ('file://' + os.path.join(self.web, 'quartermaster.html') if single
                else self.server.url + 'index.html')
@@ -80,21 +81,11 @@ class Case:
 
     def downloads(self, count):
         """The first `count` downloads of the page, each as (name, bytes), once complete."""
-        out = []
-        for _ in range(count):
-            begun = self.browser.event('Browser.downloadWillBegin')
-            self.browser.event('Browser.downloadProgress',
-                               lambda p: p['guid'] == begun['guid'] and p['state'] == 'completed')
-            with open(os.path.join(self.browser.downloads, begun['guid']), 'rb') as f:
-                out.append((begun['suggestedFilename'], f.read()))
-        return out
+        return self.browser.take_downloads(count)
 
     def no_more_downloads(self):
-        self.browser.collect()
-        extra = [e for e in self.browser.seen
-                 if e.get('method') == 'Browser.downloadWillBegin' and not e.get('taken')]
-        check(not extra, 'unexpected downloads: %s' %
-              [e['params']['suggestedFilename'] for e in extra])
+        extra = self.browser.extra_downloads()
+        check(not extra, 'unexpected downloads: %s' % extra)
 
     def quiet_console(self):
         errors = self.browser.console_errors()
@@ -129,6 +120,17 @@ def same_picture(page, pictures, name, skip=None):
 
 # ---- The cases ----
 
+# The canvas's cursor once it is not "none", or after MS milliseconds whatever it is.
+CURSOR = '''new Promise(done => {
+  const screen = document.getElementById('screen'), t0 = performance.now();
+  (function look() {
+    const c = getComputedStyle(screen).cursor;
+    if (c !== 'none' || performance.now() - t0 >= %d) done(c);
+    else setTimeout(look, 10);
+  })();
+})'''
+
+
 def screens(case):
     """Every screen as the native replay draws it, and the saved file as it writes it; then
     the page offers to start again, on the files as saved."""
@@ -139,19 +141,21 @@ def screens(case):
     page.drop(files_of(drop))
     page.wait_running()
     cursors = {}
+    hidden_on = ['opening.png', 'fame.png', 'credits.png']
 
     def shot(name, result):
         check(result['count'] == 0, '%s: %d pixels differ, the first at (%d, %d)' %
               (name, result['count'], result['x'], result['y']))
-        cursors[name] = case.browser.evaluate(
-            'getComputedStyle(document.getElementById("screen")).cursor')
+        # The pointer comes back a moment after the picture (after the SAVE, when the file is
+        # written): where it should show, it is given a second.
+        cursors[name] = case.browser.evaluate(CURSOR % (0 if name in hidden_on else 1000))
     run_script(page, parse_script(script), pictures, on_shot=shot)
     page.wait_ended(1)
 
     # The editor's pointer is the canvas's cursor, at the canvas's scale, and none while the
     # editor hides it.
     hidden = [name for name, c in cursors.items() if c == 'none']
-    check(hidden == ['opening.png', 'fame.png', 'credits.png'], 'no cursor on %s' % hidden)
+    check(hidden == hidden_on, 'no cursor on %s' % hidden)
     for name, c in cursors.items():
         if c != 'none':
             check(c.startswith('url("data:image/png;base64,'), '%s: the cursor is %s' %
@@ -225,9 +229,11 @@ KEY_EVENTS = '''(() => {
 })()'''
 
 
-# The element in full screen once it is (true) or is not (false) in full screen.
+# The element in full screen once it is (true) or is not (false) in full screen; "timed out"
+# when it has not changed within ten seconds.
 FULL_SCREEN = '''new Promise(resolve => {
   const done = () => resolve(document.fullscreenElement && document.fullscreenElement.id);
+  setTimeout(() => resolve('timed out'), 10000);
   if ((document.fullscreenElement !== null) === %s) done();
   else document.addEventListener('fullscreenchange', done, {once: true});
 })'''
@@ -247,18 +253,11 @@ def keys(case):
     run_script(page, parse_script('enter\ndclick 100 300\nkey o\n'), pictures)
 
     # The keypad: with NumLock its digits (1 is End here), without it the cursor keys.
-    def keypad(code, key, vk):
-        page.taken()
-        for kind in ('keyDown', 'keyUp'):
-            event = {'type': kind if key.isdigit() or kind == 'keyUp' else 'rawKeyDown',
-                     'key': key, 'code': code, 'windowsVirtualKeyCode': vk, 'location': 3}
-            if kind == 'keyDown' and key.isdigit():
-                event['text'] = key
-            b.call('Input.dispatchKeyEvent', **event)
-        page.inputs += 1
-    keypad('Numpad1', '1', 97)
+    page.taken()
+    page.keypad('1')
     same_picture(page, pictures, 'log-end.png')
-    keypad('Numpad7', 'Home', 36)
+    page.taken()
+    page.keypad('home')
     same_picture(page, pictures, 'log-home.png')
 
     for name in ('pgdn', 'pgup', 'end', 'home', 'up', 'down', 'left', 'right', 'backspace'):
@@ -266,10 +265,14 @@ def keys(case):
         page.key(name)
     page.taken()
     page.key('enter', modifiers=['alt'], counts=False)
-    check(b.evaluate(FULL_SCREEN % 'true') == 'stage',
-          'Alt+Enter did not put the stage in full screen')
+    if b.full_screen:
+        check(b.evaluate(FULL_SCREEN % 'true') == 'stage',
+              'Alt+Enter did not put the stage in full screen')
     page.key('enter', modifiers=['alt'], counts=False)
-    check(b.evaluate(FULL_SCREEN % 'false') is None, 'Alt+Enter did not leave full screen')
+    if b.full_screen:
+        check(b.evaluate(FULL_SCREEN % 'false') is None, 'Alt+Enter did not leave full screen')
+    else:
+        print('not checked in %s: full screen (the driven browser refuses it)' % b.engine)
     page.taken()
     page.key('esc')   # leaves the log
     page.taken()
@@ -277,7 +280,8 @@ def keys(case):
     same_picture(page, pictures, 'credits.png')
     page.key('tab', counts=False)  # the browser's: it moves the focus on
 
-    typed = b.evaluate('qmKeys')
+    # A modifier comes as a key of its own in some engines; the page leaves those alone.
+    typed = [k for k in b.evaluate('qmKeys') if k[0] not in ('Alt', 'Control', 'Shift', 'Meta')]
     kept = [k for k in typed if not k[2]]
     check([k[1] for k in kept] == ['Tab'], 'keys the page acted on: %s' % kept)
     check(len(typed) == 2 + 2 + 9 + 2 + 1 + 2, 'keys seen: %s' % typed)
@@ -304,10 +308,7 @@ def leave(case):
             page.key(step)
     check(b.when('s.modified')['modified'], 'the page did not see the change')
 
-    b.call('Page.reload')
-    dialog = b.event('Page.javascriptDialogOpening')
-    check(dialog['type'] == 'beforeunload', 'the page asked %s' % dialog)
-    b.call('Page.handleJavaScriptDialog', accept=False)
+    check(b.reload_asks(), 'the page did not ask before leaving with a change')
     page.taken()
     check(b.evaluate('quartermaster.state().running'), 'the editor is gone after staying')
 
@@ -315,12 +316,7 @@ def leave(case):
     saves = case.downloads(1)
     check(saves[0][0] == 'PIRATES0.SAV', 'downloaded %s' % saves[0][0])
     b.when('!s.modified')
-    b.call('Page.reload')
-    b.event('Page.loadEventFired')
-    b.collect()
-    asked = [e for e in b.seen if e.get('method') == 'Page.javascriptDialogOpening' and
-             not e.get('taken')]
-    check(not asked, 'the page asked again after the download')
+    check(not b.reload_asks(), 'the page asked again after the download')
     case.quiet_console()
 
 
@@ -434,31 +430,57 @@ def single_file(case):
     case.quiet_console()
 
 
+def layout(case):
+    """The page never scrolls sideways: nothing of it (a file input's own button hidden in its
+    label) reaches past the window, before the editor runs and while it does."""
+    drop = case.copy(case.game, 'drop')
+    page = case.page(case.at_game())
+    wide = ('(() => { const d = document.documentElement; '
+            'return [d.scrollWidth, d.clientWidth, document.body.scrollWidth]; })()')
+    for when in ('waiting for files', 'running'):
+        if when == 'running':
+            page.drop(files_of(drop))
+            page.wait_running()
+        scroll, window, body = case.browser.evaluate(wide)
+        check(scroll <= window and body <= window, '%s: the page is %d px wide in a window of %d'
+              % (when, max(scroll, body), window))
+    case.quiet_console()
+
+
 CASES = {'screens': screens, 'drops': drops, 'keys': keys, 'leave': leave,
-         'bad_input': bad_input, 'single_file': single_file, 'icons': icons}
+         'bad_input': bad_input, 'single_file': single_file, 'layout': layout,
+         'icons': icons}
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in CASES:
-        print('usage: web_test.py %s WEB_DIR NATIVE_BUILD_DIR' % '|'.join(CASES), file=sys.stderr)
+    engines = browser.ENGINES
+    if len(sys.argv) not in (4, 5) or sys.argv[1] not in CASES or (
+            len(sys.argv) == 5 and sys.argv[4] not in engines):
+        print('usage: web_test.py %s WEB_DIR NATIVE_BUILD_DIR [%s]' %
+              ('|'.join(CASES), '|'.join(engines)), file=sys.stderr)
         return 2
     name, web, native = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
-    if not os.access(browser.CHROMIUM, os.X_OK):
-        print('skipped: no browser at %s' % browser.CHROMIUM)
+    engine = sys.argv[4] if len(sys.argv) == 5 else 'chromium'
+    why = browser.missing(engine)
+    if why:
+        print('skipped: %s cannot run here: %s' % (engine, why))
         return SKIPPED
     for need in ('index.html', 'quartermaster.html'):
         if not os.path.exists(os.path.join(web, need)):
             print('skipped: no %s in %s (make web builds it)' % (need, web))
             return SKIPPED
-    case = Case(web, native)
+    case = Case(web, native, engine)
     try:
         CASES[name](case)
+    except browser.Unsupported as e:
+        print('skipped: %s in %s: %s' % (name, engine, e))
+        return SKIPPED
     except Failure as e:
-        print('FAILED: %s' % e, file=sys.stderr)
+        print('FAILED in %s: %s' % (engine, e), file=sys.stderr)
         return 1
     finally:
         case.close()
-    print('passed: %s' % name)
+    print('passed: %s in %s' % (name, engine))
     return 0
 
 

@@ -146,6 +146,10 @@ xdotool key p
 wait_for_lines '^passes' 2 10
 [ "$(grep '^passes' "$out" | tail -n 1)" = "passes 1" ] ||
   fail "pointer motion woke the loop: $(grep '^passes' "$out" | tail -n 1) since the last p"
+# Nor does it reach the program at all: the window asks the X server for no motion.
+if xwininfo -events -id "$wid" | grep -q 'Motion'; then
+  fail "the window asks for the pointer's motion: $(xwininfo -events -id "$wid" | grep Motion)"
+fi
 
 # The picture letterboxed at 1x in a 1000 x 1000 window; a press through the border mapping.
 xdotool windowsize "$wid" 1000 1000

@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
   }
   PrintRow(
       "key → first visible change, median of 10 (ms)", figures,
-      [](const Figures& f) { return f.keyToChange; }, "%.1f", "÷ floor ≤ 0.43, as before");
+      [](const Figures& f) { return f.keyToChange; }, "%.1f", "≤ 33: the next pass");
   PrintRow(
       "exec → first frame, median of 7 (ms)", figures,
       [](const Figures& f) { return f.firstFrame; }, "%.0f", "÷ floor ≤ 0.90, as before");
@@ -337,7 +337,7 @@ int main(int argc, char** argv) {
       "threads", figures, [](const Figures& f) { return double(f.memory.threads); }, "%.0f", "—");
   PrintRow(
       "wake-ups/s while the pointer moves at 60 Hz", figures,
-      [](const Figures& f) { return f.motion.wakeups; }, "%.1f", "≤ 1.1 × floor");
+      [](const Figures& f) { return f.motion.wakeups; }, "%.1f", "≤ 0.1 × floor");
   PrintRow(
       "CPU % while the pointer moves at 60 Hz", figures,
       [](const Figures& f) { return f.motion.cpu; }, "%.2f", "≤ 1.1 × floor");

@@ -130,3 +130,7 @@ const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view
   }
   return found;
 }
+
+std::string Joined(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}

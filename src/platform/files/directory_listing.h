@@ -28,6 +28,9 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
 // ASCII case the one in lower case, else the first in byte order; none when nothing matches.
 const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view name);
 
+// `name` in the directory `dir` ("/" + name in the root).
+std::string Joined(const std::string& dir, const std::string& name);
+
 // The directory part of an absolute path ("/" for a file in the root) and its last component.
 std::string DirectoryOf(const std::string& path);
 std::string LastComponent(const std::string& path);

@@ -130,7 +130,14 @@ DosFiles::DosFiles(PlatformCore& core) : core_(core) { cwd_ = CurrentDirectory(c
 
 void DosFiles::SetIOCheck(bool on) { check_ = on; }
 
-bool DosFiles::IOCheck() const { return check_; }
+UncheckedIO::UncheckedIO(DosFiles& files) : files_(files) { files_.SetIOCheck(false); }
+
+UncheckedIO::~UncheckedIO() {
+  (void)files_.IOResult();
+  files_.SetIOCheck(true);
+}
+
+int UncheckedIO::Result() { return files_.IOResult(); }
 
 int DosFiles::IOResult() {
   int code = kept_;
@@ -230,7 +237,7 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
   int mode = access == O_RDONLY ? fmInput : access == O_WRONLY ? fmOutput : fmInOut;
   std::string path;
   int fd = -1;
-  bool fromListing = false;
+  bool fromListing = false, throughLink = false;
   if (readOnly && scanning_ && IsBare(f.Name)) {
     if (!listed_) {
       listed_ = true;
@@ -245,6 +252,7 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
       const DirEntry* e = FindEntry(listing_, f.Name);
       if (!e) return Fail(DosError::FileNotFound, ENOENT, doing, f.Name);
       path = cwd_ == "/" ? "/" + e->name : cwd_ + "/" + e->name;
+      throughLink = e->type == DT_LNK;
       fd = OpenListed(*e);
     }
   }
@@ -252,12 +260,25 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
     // The name as written first: one call when it is there.
     path = create ? Resolve(f.Name) : JoinedAsWritten(cwd_, f.Name);
     int flags = access | OpenFlags | (create ? O_CREAT | O_TRUNC : 0);
-    fd = path.empty() ? -1 : Retrying([&] { return sys_->Open(path.c_str(), flags, 0666); });
+    // What the name leads to is looked at first: a FIFO or a device is never opened, not
+    // even without waiting (opening one can act: a tape rewinds, a modem hangs up).
+    auto open = [&] {
+      struct stat st;
+      int looked = sys_->Lstat(path.c_str(), st);
+      throughLink = looked == 0 && S_ISLNK(st.st_mode);
+      if (throughLink) looked = sys_->Stat(path.c_str(), st);
+      if (looked == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+        return -1;
+      }
+      return Retrying([&] { return sys_->Open(path.c_str(), flags, 0666); });
+    };
+    fd = path.empty() ? -1 : open();
     if (!create && (path.empty() || (fd < 0 && (errno == ENOENT || errno == ENOTDIR)))) {
       std::string resolved = Resolve(f.Name);
       if (resolved != path) {
         path = resolved;
-        fd = Retrying([&] { return sys_->Open(path.c_str(), flags, 0666); });
+        fd = open();
       } else if (path.empty()) {
         errno = ENOENT;
       }
@@ -298,6 +319,7 @@ void DosFiles::Open(TFile& f, int recSize, bool create) {
   f.RecSize = std::max(recSize, 1);
   f.HostPath = path;
   f.Size = size;
+  f.ThroughLink = throughLink;
   if (fromListing) {
     // One read: a short read of a regular file is its end, so a small file is measured by
     // reading it. (Were it ever cut short otherwise, the scan would only list one file less.)
@@ -454,22 +476,25 @@ std::string DosFiles::Resolve(std::string_view name) {
   return ResolveDosPath(*sys_, cwd_, name);
 }
 
-int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size,
+// The host hears of every save: before it, to bring in a file it keeps elsewhere, and after
+// one that wrote, to take the new file out.
+SaveResult DosFiles::Save(std::string_view name, const uint8_t* data, size_t size,
                           const ReplaceOptions& options) {
-  lastSave_ = {};
-  if (Skip()) return kept_;
   const std::string path = JoinedAsWritten(cwd_, name);
   core_.host.BeforeSave(path);
-  lastSave_ = saver_.Replace(
-      *sys_, path, [&] { return Resolve(name); }, data, static_cast<size_t>(std::max(size, 0)),
-      options);
-  const SaveResult& r = lastSave_;
+  SaveResult r = saver_.Replace(
+      *sys_, path, [&] { return Resolve(name); }, data, size, options);
+  if (r.error == 0 && r.trouble != SaveTrouble::Changed) core_.host.Saved(r.path);
+  return r;
+}
+
+int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size,
+                          const ReplaceOptions& options) {
+  if (Skip()) return kept_;
+  const SaveResult r = Save(name, data, static_cast<size_t>(std::max(size, 0)), options);
   for (const std::string& note : r.notes) core_.host.ErrorLine(note);
   if (r.trouble == SaveTrouble::Changed) return DosError::AccessDenied; // not written, asked
-  if (r.error == 0) {
-    core_.host.Saved(r.path);
-    return 0;
-  }
+  if (r.error == 0) return 0;
   int code = r.error == ENOENT ? DosError::PathNotFound : DosCode(r.error, DosError::DiskWrite);
   if (!check_) {
     core_.host.ErrorLine("Cannot save " + r.path + ": " +

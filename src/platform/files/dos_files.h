@@ -19,6 +19,21 @@ constexpr int FileNotFound = 2, PathNotFound = 3, TooManyFiles = 4, AccessDenied
               NotAssigned = 102, NotOpen = 103, NotOpenForInput = 104, NotOpenForOutput = 105;
 }
 
+// The I/O check off for as long as it lives, as {$I-} ... {$I+} around a few calls; the
+// kept error is read once by Result (or dropped at the end).
+class UncheckedIO {
+public:
+  explicit UncheckedIO(class DosFiles& files);
+  ~UncheckedIO();
+  UncheckedIO(const UncheckedIO&) = delete;
+  UncheckedIO& operator=(const UncheckedIO&) = delete;
+  // The kept error, cleared: 0 when every call since the last Result succeeded.
+  [[nodiscard]] int Result();
+
+private:
+  DosFiles& files_;
+};
+
 // An untyped file variable.
 struct TFile {
   std::string Name; // as assigned
@@ -29,6 +44,7 @@ struct TFile {
   int64_t Size = -1;    // bytes, once known for a file open for reading only
   // The file as it was opened (not measured for a file opened in a scan).
   FileIdentity Identity;
+  bool ThroughLink = false; // the name was a symbolic link
 };
 
 // Turbo Pascal's untyped files and directories on the host's file system. Names resolve
@@ -47,9 +63,8 @@ public:
   // What Reset opens a file for: 0 reading, 1 writing, 2 both where allowed (the default).
   int FileMode = 2;
 
-  void SetIOCheck(bool on); // {$I+} / {$I-}
-  bool IOCheck() const;
-  int IOResult(); // returns and clears the kept error
+  void SetIOCheck(bool on);     // {$I+} / {$I-}
+  [[nodiscard]] int IOResult(); // returns and clears the kept error
   // Writes the kept error's line to standard error, as a halt would; the error stays kept.
   void ReportKept();
   // The system's errno behind the last failure, 0 when it was the layer's own.
@@ -82,15 +97,16 @@ public:
   void EndScan();
 
   // Replaces the file `name` with `size` bytes without ever leaving it damaged and keeping it
-  // the file it was (see SafeSaver). Returns 0 or a DOS error code; runs under the I/O check
-  // like the other calls. With the check off a failure also writes one line on standard error
-  // with the file's path and the system's message; LastSaveTrouble says why in a user's terms.
-  // A file that is not the one `options` expect is not written, and is no error: the trouble
-  // is Changed, and LastSave says what was found.
+  // the file it was (see SafeSaver); the result says all: written or not, how, the backup,
+  // the notes. Outside the I/O check: a save never halts and keeps no error for IOResult.
+  // A file that is not the one `options` expect is not written: the trouble is Changed, and
+  // `found` says what was there.
+  [[nodiscard]] SaveResult Save(std::string_view name, const uint8_t* data, size_t size,
+                                const ReplaceOptions& options = {});
+  // Save in Turbo Pascal's terms: 0 or a DOS error code, under the I/O check like the other
+  // calls; with the check off a failure also writes its line on standard error, as do the notes.
   int ReplaceFile(std::string_view name, const uint8_t* data, int size,
                   const ReplaceOptions& options = {});
-  SaveTrouble LastSaveTrouble() const { return lastSave_.trouble; }
-  const SaveResult& LastSave() const { return lastSave_; }
 
   // The game directory kept by RememberDirectory, in this run or an earlier one; empty when
   // none is kept, or the host keeps nothing (see Host::StateDirectory).
@@ -130,7 +146,6 @@ private:
   int cwdError_ = 0;
   OpenHandles handles_;
   SafeSaver saver_;
-  SaveResult lastSave_;
   std::string remembered_; // what the state directory keeps, once read
   bool rememberedRead_ = false;
 

@@ -1,5 +1,6 @@
 #include "failing_sys_calls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -17,6 +18,11 @@ void FailingSysCalls::Arm(int n, int error, Fault fault, const char* only) {
 bool FailingSysCalls::Fails(const char* name) {
   ++count_;
   log_.emplace_back(name);
+  if (auto a = actions_.find(count_); a != actions_.end()) {
+    const int saved = errno;
+    for (const auto& action : a->second) action();
+    errno = saved;
+  }
   bool counted = only_.empty() || only_ == name;
   if (counted) ++counted_;
   if (!counted || n_ <= 0 || fault_ == Fault::Short) return false;
@@ -53,13 +59,30 @@ int FailingSysCalls::Close(int fd) {
 ssize_t FailingSysCalls::Read(int fd, void* buffer, size_t count) {
   return Fails("read") ? -1 : host_.Read(fd, buffer, count);
 }
+ssize_t FailingSysCalls::Room(size_t count) {
+  if (room_ < 0) return static_cast<ssize_t>(count);
+  if (room_ == 0 && count > 0) {
+    fired_ = true;
+    errno = ENOSPC;
+    return -1;
+  }
+  const size_t taken = std::min(count, static_cast<size_t>(room_));
+  room_ -= static_cast<long long>(taken);
+  if (taken < count) fired_ = true;
+  return static_cast<ssize_t>(taken);
+}
 ssize_t FailingSysCalls::Write(int fd, const void* buffer, size_t count) {
   if (Fails("write")) return -1;
-  return host_.Write(fd, buffer, ShortNow() && count > 1 ? count / 2 : count);
+  ssize_t room = Room(ShortNow() && count > 1 ? count / 2 : count);
+  return room < 0 ? -1 : host_.Write(fd, buffer, static_cast<size_t>(room));
+}
+ssize_t FailingSysCalls::PRead(int fd, void* buffer, size_t count, off_t offset) {
+  return Fails("pread") ? -1 : host_.PRead(fd, buffer, count, offset);
 }
 ssize_t FailingSysCalls::PWrite(int fd, const void* buffer, size_t count, off_t offset) {
   if (Fails("pwrite")) return -1;
-  return host_.PWrite(fd, buffer, ShortNow() && count > 1 ? count / 2 : count, offset);
+  ssize_t room = Room(ShortNow() && count > 1 ? count / 2 : count);
+  return room < 0 ? -1 : host_.PWrite(fd, buffer, static_cast<size_t>(room), offset);
 }
 int FailingSysCalls::Fstat(int fd, struct stat& st) {
   return Fails("fstat") ? -1 : host_.Fstat(fd, st);
@@ -85,6 +108,15 @@ int FailingSysCalls::Fchown(int fd, uid_t uid, gid_t gid) {
 }
 int FailingSysCalls::RenameAt(int fromDir, const char* from, int toDir, const char* to) {
   return Fails("rename") ? -1 : host_.RenameAt(fromDir, from, toDir, to);
+}
+int FailingSysCalls::RenameAt2(int fromDir, const char* from, int toDir, const char* to,
+                               unsigned flags) {
+  if (Fails("rename2")) return -1;
+  if (noExchange_) {
+    errno = EINVAL;
+    return -1;
+  }
+  return host_.RenameAt2(fromDir, from, toDir, to, flags);
 }
 int FailingSysCalls::LinkAt(int fromDir, const char* from, int toDir, const char* to) {
   return Fails("link") ? -1 : host_.LinkAt(fromDir, from, toDir, to);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,10 @@
 //   calls.Arm(0, 0);                             // counts only: Count() and Log()
 //
 // Names are those of the SysCalls functions in lower case, without "At": "open", "openat",
-// "read", "write", "pwrite", "fstat", "stat", "lstat", "fstatat", "fsync", "ftruncate",
-// "fchmod", "fchown", "rename", "link", "unlink", "readlink", "getdents", "access", "realpath",
-// "mkdir", "flock", "listxattrs", "getxattr", "setxattr", "removexattr", "getflags", "close".
+// "read", "write", "pread", "pwrite", "fstat", "stat", "lstat", "fstatat", "fsync", "ftruncate",
+// "fchmod", "fchown", "rename", "rename2", "link", "unlink", "readlink", "getdents", "access",
+// "realpath", "mkdir", "flock", "listxattrs", "getxattr", "setxattr", "removexattr", "getflags",
+// "close".
 class FailingSysCalls : public SysCalls {
 public:
   enum class Fault { Once, Stop, Short };
@@ -34,12 +37,21 @@ public:
   const std::vector<std::string>& Log() const { return log_; }
   // True once the armed call has come (and failed or written short).
   bool Fired() const { return fired_; }
+  // A disk that fills: writes take `bytes` more in all (the last of them in part), then fail
+  // with ENOSPC. Independent of Arm; negative: no limit.
+  void FillAfter(long long bytes) { room_ = bytes; }
+  // `action` runs just before call number `n` (counted from 1 since the last Arm, over all
+  // calls): a second writer between two calls of ours.
+  void ActBefore(int n, std::function<void()> action) { actions_[n].push_back(std::move(action)); }
+  // As a file system that cannot exchange two names: RenameAt2 fails with EINVAL.
+  void WithoutExchange() { noExchange_ = true; }
 
   int Open(const char* path, int flags, mode_t mode) override;
   int OpenAt(int dir, const char* name, int flags, mode_t mode) override;
   int Close(int fd) override;
   ssize_t Read(int fd, void* buffer, size_t count) override;
   ssize_t Write(int fd, const void* buffer, size_t count) override;
+  ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override;
   ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override;
   int Fstat(int fd, struct stat& st) override;
   int Stat(const char* path, struct stat& st) override;
@@ -50,6 +62,7 @@ public:
   int Fchmod(int fd, mode_t mode) override;
   int Fchown(int fd, uid_t uid, gid_t gid) override;
   int RenameAt(int fromDir, const char* from, int toDir, const char* to) override;
+  int RenameAt2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) override;
   int LinkAt(int fromDir, const char* from, int toDir, const char* to) override;
   int UnlinkAt(int dir, const char* name) override;
   std::string ReadLinkAt(int dir, const char* name) override;
@@ -69,11 +82,16 @@ private:
   bool Fails(const char* name);
   // True when this call is the armed short write.
   bool ShortNow();
+  // How much of `count` the disk takes now; -1 (errno ENOSPC) when nothing.
+  ssize_t Room(size_t count);
 
   HostSysCalls host_;
   int n_ = 0, error_ = 0, count_ = 0, counted_ = 0;
   std::string only_;
   Fault fault_ = Fault::Once;
   bool fired_ = false;
+  long long room_ = -1;
+  bool noExchange_ = false;
+  std::map<int, std::vector<std::function<void()>>> actions_;
   std::vector<std::string> log_;
 };

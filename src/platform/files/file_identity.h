@@ -3,6 +3,11 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+// Whether two looks saw the same file (not the same state of it).
+inline bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // What tells one state of a file from another without reading it: which file it is (device
 // and inode), its size and the times the kernel moves on every change of its bytes or of its
 // metadata. A file that is not there has an identity too: absent.

@@ -9,16 +9,13 @@ namespace {
 // Links followed before a name counts as a loop, as the kernel counts them.
 constexpr int MaxLinks = 40;
 
-std::string Joined(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
 } // namespace
 
 int FollowLinks(SysCalls& sys, const Place& at, Descriptor& dir, Place& to, struct stat& st,
                 bool& exists) {
   to = at;
   for (int hop = 0; hop < MaxLinks; ++hop) {
+    errno = 0; // an empty text without an error is a link to nothing
     std::string text = sys.ReadLinkAt(to.dir, to.leaf.c_str());
     if (text.empty()) return errno != 0 ? errno : ENOENT;
     std::string path = text[0] == '/' ? text : Joined(DirectoryOf(to.path), text);

@@ -34,6 +34,11 @@ std::vector<std::string_view> Components(std::string_view name) {
   return parts;
 }
 
+// A relative name without a current directory: it never stands for one in the root.
+bool Nowhere(std::string_view cwd, std::string_view name) {
+  return cwd.empty() && (name.empty() || name[0] != '/');
+}
+
 std::string Start(std::string_view cwd, std::string_view name) {
   std::string path = !name.empty() && name[0] == '/' ? std::string("/") : std::string(cwd);
   if (path.empty()) path = "/";
@@ -44,6 +49,7 @@ std::string Start(std::string_view cwd, std::string_view name) {
 } // namespace
 
 std::string JoinedAsWritten(std::string_view cwd, std::string_view name) {
+  if (Nowhere(cwd, name)) return {};
   std::string path = Start(cwd, name);
   for (std::string_view part : Components(name)) {
     if (part == "..") return {};
@@ -53,6 +59,7 @@ std::string JoinedAsWritten(std::string_view cwd, std::string_view name) {
 }
 
 std::string ResolveDosPath(SysCalls& sys, std::string_view cwd, std::string_view name) {
+  if (Nowhere(cwd, name)) return {};
   std::string exact = JoinedAsWritten(cwd, name);
   struct stat st;
   if (!exact.empty() && sys.Lstat(exact.c_str(), st) == 0) return exact;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "dos_files.h"
+#include "temporaries.h"
 
 namespace {
 
@@ -59,24 +60,30 @@ std::string DosFiles::RememberedDirectory() {
   return remembered_;
 }
 
-// Written whole beside the file and renamed over it: a reader never sees half a path.
+// Written whole into one of our temporaries beside the file (created exclusively, never
+// through a link, so nothing that stands there can block or redirect it) and renamed over it:
+// a reader never sees half a path.
 void DosFiles::RememberDirectory(std::string_view dir) {
   std::string state = core_.host.StateDirectory();
   if (state.empty() || dir.empty() || dir == RememberedDirectory()) return;
   if (!MadeDirectory(*sys_, state)) return;
-  std::string path = state + FileName, temporary = path + ".new";
-  int fd = Retrying([&] {
-    return sys_->Open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                      0600);
-  });
-  if (fd < 0) return;
-  bool written = WroteAll(*sys_, fd, std::string(dir) + "\n");
-  written = sys_->Close(fd) == 0 && written;
-  if (written && Retrying([&] {
-                   return sys_->RenameAt(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str());
-                 }) == 0) {
-    remembered_ = dir;
-    return;
+  const int stateDir = OpenDirectory(*sys_, state);
+  if (stateDir < 0) return;
+  const std::string name = FileName + 1;
+  // What a killed run left here first.
+  std::vector<DirEntry> entries;
+  if (ListOpenDirectory(*sys_, stateDir, entries))
+    Temporaries::RemoveStale(*sys_, stateDir, entries);
+  std::string temporary;
+  Temporaries temporaries;
+  int fd = temporaries.Create(*sys_, stateDir, name, 0600, temporary);
+  if (fd >= 0) {
+    bool written = WroteAll(*sys_, fd, std::string(dir) + "\n");
+    written = sys_->Close(fd) == 0 && written;
+    if (written && sys_->RenameAt(stateDir, temporary.c_str(), stateDir, name.c_str()) == 0)
+      remembered_ = dir;
+    else
+      sys_->UnlinkAt(stateDir, temporary.c_str());
   }
-  sys_->UnlinkAt(AT_FDCWD, temporary.c_str());
+  sys_->Close(stateDir);
 }

@@ -38,7 +38,19 @@ std::string ShortReason(int err, size_t width) {
   case EAGAIN: words = "Try again"; break;
   case ENOTCONN:
   case ENODEV: words = "Disk is gone"; break;
+  case ENOSYS: words = "Not supported here"; break;
+  case ENOTSUP: words = "Not supported"; break;
+  case ETIMEDOUT: words = "Disk does not answer"; break;
   default: break;
   }
   return CutAtWord(words ? std::string(words) : std::string(std::strerror(err)), width);
+}
+
+std::string NamelessDirectoryReason(int err) {
+  switch (err) {
+  case ENOENT: return "it has been deleted";
+  case ENAMETOOLONG: return "its name is too long";
+  case EACCES: return "a directory above it cannot be read";
+  default: return std::strerror(err);
+  }
 }

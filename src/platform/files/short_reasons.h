@@ -9,3 +9,7 @@ std::string ShortReason(int err, size_t width = 22);
 
 // `text` cut to at most `width` characters, at the end of a word where it is longer.
 std::string CutAtWord(const std::string& text, size_t width);
+
+// Why the process's current directory has no name (CurrentDirectoryError), in words that
+// follow "cannot use the current directory: ".
+std::string NamelessDirectoryReason(int err);

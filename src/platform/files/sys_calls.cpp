@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,6 +25,9 @@ ssize_t HostSysCalls::Read(int fd, void* buffer, size_t count) { return ::read(f
 ssize_t HostSysCalls::Write(int fd, const void* buffer, size_t count) {
   return ::write(fd, buffer, count);
 }
+ssize_t HostSysCalls::PRead(int fd, void* buffer, size_t count, off_t offset) {
+  return ::pread(fd, buffer, count, offset);
+}
 ssize_t HostSysCalls::PWrite(int fd, const void* buffer, size_t count, off_t offset) {
   return ::pwrite(fd, buffer, count, offset);
 }
@@ -39,6 +43,16 @@ int HostSysCalls::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int HostSysCalls::Fchown(int fd, uid_t uid, gid_t gid) { return ::fchown(fd, uid, gid); }
 int HostSysCalls::RenameAt(int fromDir, const char* from, int toDir, const char* to) {
   return ::renameat(fromDir, from, toDir, to);
+}
+int HostSysCalls::RenameAt2(int fromDir, const char* from, int toDir, const char* to,
+                            unsigned flags) {
+#if defined(__linux__) && defined(SYS_renameat2)
+  return static_cast<int>(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
+#else
+  (void)fromDir, (void)from, (void)toDir, (void)to, (void)flags;
+  errno = ENOSYS;
+  return -1;
+#endif
 }
 int HostSysCalls::LinkAt(int fromDir, const char* from, int toDir, const char* to) {
   return ::linkat(fromDir, from, toDir, to, 0);

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "../posix_signals.h"
+
 // Every system call the file layer makes, one function each, with the host's conventions:
 // -1 (an empty string for RealPath and ReadLinkAt) and errno on failure. The layer makes no
 // other call on the file system, so a test (or a fuzzer) can put a double in place of
@@ -19,6 +21,7 @@ public:
   virtual int Close(int fd) = 0;
   virtual ssize_t Read(int fd, void* buffer, size_t count) = 0;
   virtual ssize_t Write(int fd, const void* buffer, size_t count) = 0;
+  virtual ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) = 0;
   virtual ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) = 0;
   virtual int Fstat(int fd, struct stat& st) = 0;
   virtual int Stat(const char* path, struct stat& st) = 0;
@@ -30,6 +33,11 @@ public:
   virtual int Fchmod(int fd, mode_t mode) = 0;
   virtual int Fchown(int fd, uid_t uid, gid_t gid) = 0;
   virtual int RenameAt(int fromDir, const char* from, int toDir, const char* to) = 0;
+  // renameat2 with RenameExchange (the two names swap their files in one step) or
+  // RenameNoReplace (fails with EEXIST when `to` is there). EINVAL or ENOSYS where the file
+  // system or the host cannot.
+  virtual int RenameAt2(int fromDir, const char* from, int toDir, const char* to,
+                        unsigned flags) = 0;
   virtual int LinkAt(int fromDir, const char* from, int toDir, const char* to) = 0;
   virtual int UnlinkAt(int dir, const char* name) = 0;
   // The text of the link `name`.
@@ -62,6 +70,7 @@ public:
   int Close(int fd) override;
   ssize_t Read(int fd, void* buffer, size_t count) override;
   ssize_t Write(int fd, const void* buffer, size_t count) override;
+  ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override;
   ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override;
   int Fstat(int fd, struct stat& st) override;
   int Stat(const char* path, struct stat& st) override;
@@ -72,6 +81,7 @@ public:
   int Fchmod(int fd, mode_t mode) override;
   int Fchown(int fd, uid_t uid, gid_t gid) override;
   int RenameAt(int fromDir, const char* from, int toDir, const char* to) override;
+  int RenameAt2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) override;
   int LinkAt(int fromDir, const char* from, int toDir, const char* to) override;
   int UnlinkAt(int dir, const char* name) override;
   std::string ReadLinkAt(int dir, const char* name) override;
@@ -87,11 +97,89 @@ public:
   int GetFlags(int fd, unsigned& flags) override;
 };
 
-// `call` again for as long as a signal interrupts it.
+// The flags of RenameAt2, as the kernel numbers them.
+constexpr unsigned RenameNoReplace = 1, RenameExchange = 2;
+
+// Every call passed on to another SysCalls: a double derives from it and overrides only what
+// it changes.
+class ForwardingSysCalls : public SysCalls {
+public:
+  explicit ForwardingSysCalls(SysCalls& inner) : inner_(inner) {}
+
+  int Open(const char* path, int flags, mode_t mode) override {
+    return inner_.Open(path, flags, mode);
+  }
+  int OpenAt(int dir, const char* name, int flags, mode_t mode) override {
+    return inner_.OpenAt(dir, name, flags, mode);
+  }
+  int Close(int fd) override { return inner_.Close(fd); }
+  ssize_t Read(int fd, void* buffer, size_t count) override {
+    return inner_.Read(fd, buffer, count);
+  }
+  ssize_t Write(int fd, const void* buffer, size_t count) override {
+    return inner_.Write(fd, buffer, count);
+  }
+  ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override {
+    return inner_.PRead(fd, buffer, count, offset);
+  }
+  ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override {
+    return inner_.PWrite(fd, buffer, count, offset);
+  }
+  int Fstat(int fd, struct stat& st) override { return inner_.Fstat(fd, st); }
+  int Stat(const char* path, struct stat& st) override { return inner_.Stat(path, st); }
+  int Lstat(const char* path, struct stat& st) override { return inner_.Lstat(path, st); }
+  int FstatAt(int dir, const char* name, struct stat& st, int flags) override {
+    return inner_.FstatAt(dir, name, st, flags);
+  }
+  int Fsync(int fd) override { return inner_.Fsync(fd); }
+  int Ftruncate(int fd, off_t size) override { return inner_.Ftruncate(fd, size); }
+  int Fchmod(int fd, mode_t mode) override { return inner_.Fchmod(fd, mode); }
+  int Fchown(int fd, uid_t uid, gid_t gid) override { return inner_.Fchown(fd, uid, gid); }
+  int RenameAt(int fromDir, const char* from, int toDir, const char* to) override {
+    return inner_.RenameAt(fromDir, from, toDir, to);
+  }
+  int RenameAt2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) override {
+    return inner_.RenameAt2(fromDir, from, toDir, to, flags);
+  }
+  int LinkAt(int fromDir, const char* from, int toDir, const char* to) override {
+    return inner_.LinkAt(fromDir, from, toDir, to);
+  }
+  int UnlinkAt(int dir, const char* name) override { return inner_.UnlinkAt(dir, name); }
+  std::string ReadLinkAt(int dir, const char* name) override {
+    return inner_.ReadLinkAt(dir, name);
+  }
+  int Mkdir(const char* path, mode_t mode) override { return inner_.Mkdir(path, mode); }
+  ssize_t GetDents(int fd, void* buffer, size_t count) override {
+    return inner_.GetDents(fd, buffer, count);
+  }
+  int AccessAt(int dir, const char* name, int mode) override {
+    return inner_.AccessAt(dir, name, mode);
+  }
+  std::string RealPath(const char* path) override { return inner_.RealPath(path); }
+  int Flock(int fd, int operation) override { return inner_.Flock(fd, operation); }
+  ssize_t ListXattrs(int fd, char* names, size_t size) override {
+    return inner_.ListXattrs(fd, names, size);
+  }
+  ssize_t GetXattr(int fd, const char* name, void* value, size_t size) override {
+    return inner_.GetXattr(fd, name, value, size);
+  }
+  int SetXattr(int fd, const char* name, const void* value, size_t size) override {
+    return inner_.SetXattr(fd, name, value, size);
+  }
+  int RemoveXattr(int fd, const char* name) override { return inner_.RemoveXattr(fd, name); }
+  int GetFlags(int fd, unsigned& flags) override { return inner_.GetFlags(fd, flags); }
+
+protected:
+  SysCalls& inner_;
+};
+
+// `call` again for as long as a signal interrupts it, but not once a stop signal (SIGINT,
+// SIGTERM, SIGHUP) has come: then the call fails with EINTR, and the program ends at its next
+// wait, however long the file system would have kept it.
 template <typename Call> auto Retrying(Call call) {
   decltype(call()) result;
   do result = call();
-  while (result < 0 && errno == EINTR);
+  while (result < 0 && errno == EINTR && PosixSignals::StopSignal() == 0);
   return result;
 }
 

@@ -192,6 +192,8 @@ struct SdlHost::Window {
   bool stale = true; // exposed, resized or never drawn
   uint64_t shownVersion = 0;
   int64_t presents = 0;
+  // The X server sends no pointer motion: a press asks it where the pointer is.
+  bool noMotion = false;
 
   int64_t Millis() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start)
@@ -312,7 +314,9 @@ struct SdlHost::Window {
     case SDL_MOUSEBUTTONDOWN:
       if (int bit = ButtonBit(e.button.button)) {
         buttonsHeld |= bit;
-        FramebufferPoint p = Map(e.button.x, e.button.y);
+        int x = e.button.x, y = e.button.y;
+        if (noMotion) X11PointerInWindow(window, x, y);
+        FramebufferPoint p = Map(x, y);
         sink.ButtonPressed(p.x, p.y, buttonsHeld);
       }
       break;
@@ -449,6 +453,8 @@ int SdlHost::OpenWindow() {
     return NoRenderer;
   }
   SDL_StartTextInput();
+  // After the renderer, which may have made the X window anew for GL.
+  w.noMotion = StopX11Motion(w.window);
   w.UpdateView();
   w.displayFd = DisplayFd(w.window);
   if (w.displayFd < 0) w.wakeup.Start();

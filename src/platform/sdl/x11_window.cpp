@@ -11,6 +11,9 @@
 #ifdef QM_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#ifdef QM_XI2
+#include <X11/extensions/XInput2.h>
+#endif
 #endif
 
 namespace {
@@ -129,6 +132,46 @@ bool HasWindowManager(SDL_Window* window) {
   return itself && !trap.Failed();
 }
 
+#ifdef QM_XI2
+// Takes the pointer's motion out of what this client asked XInput2 to send for `window`,
+// keeping everything else.
+void StopXI2Motion(Display* display, ::Window window) {
+  int count = 0;
+  XIEventMask* masks = XIGetSelectedEvents(display, window, &count);
+  if (masks == nullptr) return;
+  for (int i = 0; i < count; ++i)
+    for (int event : {XI_Motion, XI_RawMotion})
+      if (masks[i].mask_len > event / 8) XIClearMask(masks[i].mask, event);
+  XISelectEvents(display, window, masks, count);
+  XFree(masks);
+}
+#endif
+
+// SDL asks for the pointer's motion three ways: in the window's core event mask, through
+// XInput2 on the window, and as raw motion on the root window, which comes for any move
+// anywhere on the screen. All three are taken back.
+bool StopX11Motion(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) return false;
+  Display* display = info.info.x11.display;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0) return false;
+  constexpr long Motion = PointerMotionMask | PointerMotionHintMask | ButtonMotionMask |
+                          Button1MotionMask | Button2MotionMask | Button3MotionMask |
+                          Button4MotionMask | Button5MotionMask;
+  XSelectInput(display, info.info.x11.window, attributes.your_event_mask & ~Motion);
+#ifdef QM_XI2
+  int opcode = 0, event = 0, error = 0;
+  if (XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) {
+    ErrorTrap trap(display);
+    StopXI2Motion(display, info.info.x11.window);
+    StopXI2Motion(display, DefaultRootWindow(display));
+  }
+#endif
+  XFlush(display);
+  return true;
+}
+
 bool SetX11Icons(SDL_Window* window) {
   SDL_SysWMinfo info;
   if (!X11Info(window, info)) return false;
@@ -150,10 +193,22 @@ bool SetX11Icons(SDL_Window* window) {
   return true;
 }
 
+bool X11PointerInWindow(SDL_Window* window, int& x, int& y) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) return false;
+  ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0;
+  unsigned int buttons = 0;
+  return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY,
+                       &x, &y, &buttons) == True;
+}
+
 #else
 
 bool SetX11Title(SDL_Window*, std::string_view) { return false; }
 bool SetX11Icons(SDL_Window*) { return false; }
 bool HasWindowManager(SDL_Window*) { return true; }
+bool StopX11Motion(SDL_Window*) { return false; }
+bool X11PointerInWindow(SDL_Window*, int&, int&) { return false; }
 
 #endif

@@ -25,3 +25,12 @@ bool HasWindowManager(SDL_Window* window);
 // Offers the window manager the icon at every size up to Icon::WindowSizeMax in
 // _NET_WM_ICON, where SDL puts only one. False when the window is no X11 window.
 bool SetX11Icons(SDL_Window* window);
+
+// Asks the X server for no pointer motion on the window: nothing in it follows the pointer,
+// which is the system's cursor, so a move must not wake the program. False when the window is
+// no X11 window.
+bool StopX11Motion(SDL_Window* window);
+
+// Where the pointer is in the window, asked of the X server: with no motion coming, SDL's
+// place for a press is the last one it heard of. False when the window is no X11 window.
+bool X11PointerInWindow(SDL_Window* window, int& x, int& y);

@@ -68,8 +68,13 @@ TEST(FieldTable, EachFieldShowsAsItsScreenDoes) {
       {"title.france", [](GameSpec& g) { g.titles[2] = 9; }, "Duke", nullptr},
       {"title.france", [](GameSpec& g) { g.titles[2] = 12; }, "12", nullptr},
       {"skill", [](GameSpec& g) { g.skill = 4; }, "Wit & C", nullptr},
-      {"relation.spain.france", [](GameSpec& g) { g.relations[0][2] = 255; }, "W", nullptr},
-      {"relation.spain.france", [](GameSpec& g) { g.relations[0][2] = 7; }, "P", nullptr},
+      // In words; the politics grid writes the letter.
+      {"relation.spain.france", [](GameSpec& g) { g.relations[0][2] = 255; }, "war", "W"},
+      {"relation.spain.france", [](GameSpec& g) { g.relations[0][2] = 7; }, "peace", "P"},
+      {"relation.spain.france", [](GameSpec& g) { g.relations[0][2] = 1; }, "allied", "A"},
+      {"town.0.x", [](GameSpec& g) { g.towns[0].mapX = 0xFFFB; }, "-5", nullptr},
+      {"marked_town", [](GameSpec& g) { g.markedTown = 2; }, "Town 2", nullptr},
+      {"marked_town", [](GameSpec& g) { g.markedTown = 3; }, "none", nullptr},
       {"ship.1.type", [](GameSpec& g) { g.ships = {0x35}; }, "Fast Galleon", nullptr},
       {"ship.1.type",
        [](GameSpec& g) {

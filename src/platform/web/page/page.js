@@ -245,14 +245,17 @@
           'None of these is one of the game\'s files (' + Names + ').');
       return null;
     }
-    for (var i = 0; i < game.length; ++i) {
+    // All at once: one after another, each read waits for the browser's answer to the last.
+    await Promise.all(game.map(async function (f) {
       try {
-        game[i].bytes = new Uint8Array(await game[i].file.arrayBuffer());
+        f.bytes = new Uint8Array(await f.file.arrayBuffer());
       } catch (e) {
-        notes.push(baseName(game[i].path) + ' could not be read: it was left out.');
-        game[i].bytes = null;
+        f.bytes = null;
       }
-    }
+    }));
+    game.forEach(function (f) {
+      if (!f.bytes) notes.push(baseName(f.path) + ' could not be read: it was left out.');
+    });
     game = game.filter(function (f) { return f.bytes; });
     // A file with a save's name that is not one: the slots will not list it.
     game.forEach(function (f) {
@@ -445,9 +448,11 @@
     say((why ? why + ' ' : '') + entry.name + ' saved: it comes as a download.');
   }
 
-  // The game's folder, writable once the player has allowed it.
+  // The game's folder, writable once the player has allowed it; a folder without a say in it
+  // (the origin's own) is tried as it is.
   async function writable(folder) {
     var how = {mode: 'readwrite'};
+    if (!folder.queryPermission && !folder.requestPermission) return true;
     if (folder.queryPermission && await folder.queryPermission(how) === 'granted') return true;
     return !!folder.requestPermission && await folder.requestPermission(how) === 'granted';
   }
