@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "savegen/save_builder.h"
+#include "savegen/demo_directory.h"
 
 namespace {
 constexpr const char* Help =
@@ -77,17 +77,8 @@ int main(int argc, char** argv) {
                  error.message().c_str());
     return 1;
   }
-  // Slots 0, 1, 2, 4, 5 and 7 hold games; the others stay empty.
-  const int slots[] = {0, 1, 2, 4, 5, 7};
-  for (int i = 0; i < 6; ++i) {
-    std::string path = dir + "/PIRATES" + std::to_string(slots[i]) + ".SAV";
-    if (!WriteFile(path, BuildSave(DemoGame(i)))) {
-      std::perror(path.c_str());
-      return 1;
-    }
-  }
-  if (!WriteFile(dir + "/PIRATES.HOF", BuildHallOfFame(DemoHallOfFame()))) {
-    std::perror("PIRATES.HOF");
+  if (std::string failed = WriteDemoDirectory(dir); !failed.empty()) {
+    std::perror(failed.c_str());
     return 1;
   }
   std::printf("demo game directory: %s\n", dir.c_str());

@@ -75,6 +75,8 @@ public:
   void ForgetQuit() { closeRequested = false; }
   // The window's title, in UTF-8.
   void SetWindowTitle(std::string_view title) { host.SetTitle(title); }
+  // The game held gained or lost unsaved changes: the host may show it.
+  void NoteChangesHeld(bool held) { host.ChangesHeld(held); }
   // Why the window could not be opened, in the host's words; may be empty.
   std::string WindowFailure() const { return host.WindowFailure(); }
 

@@ -70,6 +70,14 @@ public:
   // The window's title, in UTF-8; the host keeps it for a window opened later.
   virtual void SetTitle(std::string_view title) = 0;
 
+  // The game the program holds has gained changes nobody has saved (true), or lost them.
+  virtual void ChangesHeld(bool /*held*/) {}
+  // A save is about to replace the file at `path`, and has replaced it (`path` is then the
+  // file written). A host that keeps the files elsewhere brings the file in before, so that
+  // the save sees what is there now, and takes the new one out after.
+  virtual void BeforeSave(std::string_view /*path*/) {}
+  virtual void Saved(std::string_view /*path*/) {}
+
   // Why the last OpenWindow failed, in a few words for the user ("no display: DISPLAY is not
   // set"); empty when it did not fail or the host cannot say.
   virtual std::string WindowFailure() const { return {}; }

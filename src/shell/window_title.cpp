@@ -19,6 +19,7 @@ void TWindowTitle::BeforeWait() {
       Store.CaptainName() == Captain)
     return;
   Loaded = Store.IsLoaded();
+  if (Store.IsModified() != Modified) P.NoteChangesHeld(Store.IsModified());
   Modified = Store.IsModified();
   Captain = Store.CaptainName();
   P.SetWindowTitle(TitleOf(Loaded, Captain, Modified));

@@ -2,10 +2,12 @@
 // canvas's rows, and the pointer over a canvas of any size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/web/canvas_frame.h"
 #include "platform/web/canvas_view.h"
+#include "platform/web/touch_gestures.h"
 #include "platform/web/web_keys.h"
 
 namespace {
@@ -148,6 +150,41 @@ TEST(CanvasView, PagePointsMapToThePixelUnderThemAtAnyScale) {
   }
 }
 
+// The viewports players use, with the whole page's space for the picture.
+TEST(CanvasView, ThePictureFillsTheSpaceInWholeDevicePixelsWhereThatCostsLittle) {
+  struct Case {
+    double w, h, ratio;
+    int deviceWidth;
+    double cssWidth;
+    bool smooth;
+  } cases[] = {
+      {640, 480, 1, 640, 640, false},
+      {1920, 970, 1, 1280, 1280, false},   // a maximised 1080p browser: 2x, 1 % short of 2.02
+      {1300, 975, 1, 1280, 1280, false},   // 2.03: whole
+      {1920, 1080, 1, 1440, 1440, false},  // 2.25: 2x would lose 11 %
+      {1280, 720, 1, 960, 960, false},     // 1.5
+      {800, 600, 1, 800, 800, false},      // 1.25
+      {1024, 768, 1, 1024, 1024, false},   // a tablet
+      {1280, 960, 1.5, 1920, 1280, false}, // 3 device pixels a pixel
+      {390, 844, 1, 388, 388, true},       // a phone upright: below 1, smoothed
+      {390, 844, 2, 780, 390, false},
+      {390, 844, 3, 1168, 1168 / 3.0, false},
+      {844, 390, 1, 520, 520, true}, // on its side
+      {844, 390, 2, 1040, 520, false},
+      {844, 390, 3, 1560, 520, false},
+      {0, 0, 1, 4, 4, true}, // no space yet
+      {640, 480, 0, 640, 640, false},
+  };
+  for (const Case& c : cases) {
+    CanvasFit fit = FitCanvas(c.w, c.h, c.ratio);
+    EXPECT_EQ(fit.deviceWidth, c.deviceWidth) << c.w << "x" << c.h << " at " << c.ratio;
+    EXPECT_EQ(fit.deviceHeight * 4, fit.deviceWidth * 3) << c.w << "x" << c.h << " at " << c.ratio;
+    EXPECT_DOUBLE_EQ(fit.cssWidth, c.cssWidth) << c.w << "x" << c.h << " at " << c.ratio;
+    EXPECT_LE(fit.cssHeight, std::max(c.h, 3.0)) << c.w << "x" << c.h << " at " << c.ratio;
+    EXPECT_EQ(fit.smooth, c.smooth) << c.w << "x" << c.h << " at " << c.ratio;
+  }
+}
+
 TEST(CanvasView, CursorIsTheSpriteAtTheCanvasScaleInDevicePixels) {
   EXPECT_EQ(CursorScale(640, 1), 1);
   EXPECT_EQ(CursorScale(1280, 1), 2);
@@ -165,4 +202,65 @@ TEST(CanvasView, CursorIsTheSpriteAtTheCanvasScaleInDevicePixels) {
   EXPECT_EQ(at(0, 0), std::string("\0\0\0\xFF", 4)) << "the tip, black";
   EXPECT_EQ(at(1 * scale, 2 * scale + 2), std::string("\xFF\xFF\xFF\xFF", 4)) << "the body";
   EXPECT_EQ(at(10 * scale, 0)[3], 0) << "transparent beside the arrow";
+}
+
+// A finger's gestures, step by step: "s x y ms" start, "m x y" move, "e" end, "t ms" the
+// long press's timer, "c" cancel; each step's expected clicks, wheel notches and mark.
+TEST(TouchGestures, TapsLongPressesAndSwipesAreTheMouse) {
+  struct Step {
+    char what;
+    double x, y, ms;
+    const char* expected; // "mark buttons@x,y notches"
+  };
+  auto show = [](const TouchGestures::Action& a) {
+    static const char* marks[] = {"keep", "show", "armed", "hide"};
+    std::string s = marks[a.mark];
+    if (a.buttons) {
+      s += " " + std::to_string(a.buttons) + "@" + std::to_string(int(a.x)) + "," +
+           std::to_string(int(a.y));
+    }
+    if (a.notches) s += " " + std::to_string(a.notches);
+    return s;
+  };
+  const std::vector<std::vector<Step>> cases = {
+      // A tap: the left button where the finger came down, after a tremble within the slop.
+      {{'s', 100, 50, 0, "show"}, {'m', 105, 56, 0, "keep"}, {'e', 0, 0, 0, "hide 1@100,50"}},
+      // Held: the right button at the timer, nothing more at the end.
+      {{'s', 100, 50, 0, "show"},
+       {'t', 0, 0, 499, "keep"},
+       {'t', 0, 0, 500, "armed 2@100,50"},
+       {'t', 0, 0, 900, "keep"},
+       {'e', 0, 0, 0, "hide"}},
+      // A swipe down by three notches and a half, then back up: the half is kept.
+      {{'s', 100, 50, 0, "show"},
+       {'m', 100, 70, 0, "hide"},
+       {'m', 100, 162, 0, "keep 3"},
+       {'m', 100, 146, 0, "keep"},
+       {'m', 100, 100, 0, "keep -1"},
+       {'t', 0, 0, 600, "keep"},
+       {'e', 0, 0, 0, "keep"}},
+      // Sideways beyond the slop: no click, no notch.
+      {{'s', 100, 50, 0, "show"}, {'m', 130, 50, 0, "hide"}, {'e', 0, 0, 0, "keep"}},
+      // A second finger: nothing at all, and the next touch starts afresh.
+      {{'s', 100, 50, 0, "show"},
+       {'s', 200, 50, 10, "hide"},
+       {'t', 0, 0, 600, "keep"},
+       {'e', 0, 0, 0, "keep"},
+       {'s', 10, 20, 1000, "show"},
+       {'e', 0, 0, 0, "hide 1@10,20"}},
+      // Cancelled by the system: no click.
+      {{'s', 100, 50, 0, "show"}, {'c', 0, 0, 0, "hide"}, {'e', 0, 0, 0, "keep"}},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    TouchGestures g;
+    for (size_t j = 0; j < cases[i].size(); ++j) {
+      const Step& st = cases[i][j];
+      TouchGestures::Action a = st.what == 's'   ? g.Start(st.x, st.y, st.ms)
+                                : st.what == 'm' ? g.Move(st.x, st.y)
+                                : st.what == 't' ? g.Timer(st.ms)
+                                : st.what == 'c' ? g.Cancel()
+                                                 : g.End();
+      EXPECT_EQ(show(a), st.expected) << "case " << i << ", step " << j;
+    }
+  }
 }

@@ -476,10 +476,16 @@ std::string DosFiles::Resolve(std::string_view name) {
   return ResolveDosPath(*sys_, cwd_, name);
 }
 
+// The host hears of every save: before it, to bring in a file it keeps elsewhere, and after
+// one that wrote, to take the new file out.
 SaveResult DosFiles::Save(std::string_view name, const uint8_t* data, size_t size,
                           const ReplaceOptions& options) {
-  return saver_.Replace(
-      *sys_, JoinedAsWritten(cwd_, name), [&] { return Resolve(name); }, data, size, options);
+  const std::string path = JoinedAsWritten(cwd_, name);
+  core_.host.BeforeSave(path);
+  SaveResult r = saver_.Replace(
+      *sys_, path, [&] { return Resolve(name); }, data, size, options);
+  if (r.error == 0 && r.trouble != SaveTrouble::Changed) core_.host.Saved(r.path);
+  return r;
 }
 
 int DosFiles::ReplaceFile(std::string_view name, const uint8_t* data, int size,

@@ -1,28 +1,18 @@
 #include "key_map.h"
 
 #include "../graphics/cp437.h"
+#include "../input/pc_keys.h"
 #include "../keyboard.h"
 
 namespace {
 
-constexpr uint8_t ScanEsc = 1, ScanBackspace = 14, ScanTab = 15, ScanEnter = 28;
-
 // The keypad as the BIOS numbers it; the cursor meaning uses the same scan codes.
 uint8_t KeypadScan(SDL_Scancode code) {
-  switch (code) {
-  case SDL_SCANCODE_KP_7: return Scan::Home;
-  case SDL_SCANCODE_KP_8: return Scan::Up;
-  case SDL_SCANCODE_KP_9: return Scan::PgUp;
-  case SDL_SCANCODE_KP_4: return Scan::Left;
-  case SDL_SCANCODE_KP_5: return 76;
-  case SDL_SCANCODE_KP_6: return Scan::Right;
-  case SDL_SCANCODE_KP_1: return Scan::End;
-  case SDL_SCANCODE_KP_2: return Scan::Down;
-  case SDL_SCANCODE_KP_3: return Scan::PgDn;
-  case SDL_SCANCODE_KP_0: return Scan::Ins;
-  case SDL_SCANCODE_KP_PERIOD: return Scan::Del;
-  default: return 0;
-  }
+  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+    return PcKeys::KeypadScan(static_cast<char>('1' + (code - SDL_SCANCODE_KP_1)));
+  if (code == SDL_SCANCODE_KP_0) return PcKeys::KeypadScan('0');
+  if (code == SDL_SCANCODE_KP_PERIOD) return PcKeys::KeypadDecimal;
+  return 0;
 }
 
 // The grey keys and the function keys: character 0 and their scan code.
@@ -44,27 +34,6 @@ uint8_t ExtendedScan(SDL_Scancode code) {
   }
 }
 
-// One UTF-8 sequence from `s`; advances it. Malformed bytes give U+FFFD.
-uint32_t NextCodePoint(const char*& s) {
-  auto byte = [&s](int i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b = byte(0);
-  int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (length == 0) {
-    ++s;
-    return 0xFFFD;
-  }
-  uint32_t cp = length == 1 ? b : b & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) {
-      s += i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (byte(i) & 0x3F);
-  }
-  s += length;
-  return cp;
-}
-
 // Left Alt blocks text (Alt+letter sends some); right Alt is AltGr on most layouts, whose
 // characters are wanted, even where it comes as Ctrl+Alt. Ctrl+letter comes from the key-down,
 // so its text would double it.
@@ -74,26 +43,6 @@ bool BlocksText(uint16_t mod) {
 }
 
 } // namespace
-
-uint8_t UsScanCode(uint8_t c) {
-  // Each row of the US keyboard, unshifted and shifted, from its first scan code.
-  struct Row {
-    uint8_t first;
-    const char* plain;
-    const char* shifted;
-  };
-  static constexpr Row rows[] = {
-      {2, "1234567890-=", "!@#$%^&*()_+"},
-      {16, "qwertyuiop[]", "QWERTYUIOP{}"},
-      {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-      {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-  };
-  if (c == ' ') return 57;
-  for (const Row& row : rows)
-    for (int i = 0; row.plain[i] != 0; ++i)
-      if (row.plain[i] == c || row.shifted[i] == c) return static_cast<uint8_t>(row.first + i);
-  return 0;
-}
 
 void KeyTranslator::Feed(const SDL_Event& event, InputSink& sink) {
   switch (event.type) {
@@ -111,7 +60,7 @@ void KeyTranslator::Flush(InputSink& sink) {
   if (heldKeypad_ == 0) return;
   uint8_t scan = heldKeypad_;
   heldKeypad_ = 0;
-  if (scan != 76) sink.KeyStroke(0, scan); // keypad 5 has no cursor meaning
+  if (scan != PcKeys::Keypad5) sink.KeyStroke(0, scan); // keypad 5 has no cursor meaning
 }
 
 void KeyTranslator::KeyDown(const SDL_KeyboardEvent& key, InputSink& sink) {
@@ -127,15 +76,15 @@ void KeyTranslator::KeyDown(const SDL_KeyboardEvent& key, InputSink& sink) {
     return;
   }
   switch (code) {
-  case SDL_SCANCODE_ESCAPE: sink.KeyStroke(27, ScanEsc); return;
+  case SDL_SCANCODE_ESCAPE: sink.KeyStroke(27, PcKeys::Esc); return;
   case SDL_SCANCODE_RETURN:
-  case SDL_SCANCODE_KP_ENTER: sink.KeyStroke(13, ScanEnter); return;
-  case SDL_SCANCODE_BACKSPACE: sink.KeyStroke(8, ScanBackspace); return;
+  case SDL_SCANCODE_KP_ENTER: sink.KeyStroke(13, PcKeys::Enter); return;
+  case SDL_SCANCODE_BACKSPACE: sink.KeyStroke(8, PcKeys::Backspace); return;
   case SDL_SCANCODE_TAB:
     if (mod & KMOD_SHIFT)
-      sink.KeyStroke(0, ScanTab); // Shift+Tab is an extended key
+      sink.KeyStroke(0, PcKeys::Tab); // Shift+Tab is an extended key
     else
-      sink.KeyStroke(9, ScanTab);
+      sink.KeyStroke(9, PcKeys::Tab);
     return;
   default: break;
   }
@@ -143,7 +92,7 @@ void KeyTranslator::KeyDown(const SDL_KeyboardEvent& key, InputSink& sink) {
     SDL_Keycode sym = key.keysym.sym;
     if (sym >= SDLK_a && sym <= SDLK_z) {
       uint8_t letter = static_cast<uint8_t>('a' + (sym - SDLK_a));
-      sink.KeyStroke(static_cast<uint8_t>(letter - 'a' + 1), UsScanCode(letter));
+      sink.KeyStroke(static_cast<uint8_t>(letter - 'a' + 1), PcKeys::UsScanCode(letter));
     }
   }
 }
@@ -153,12 +102,13 @@ void KeyTranslator::Text(const char* utf8, InputSink& sink) {
   heldKeypad_ = 0;
   if (textBlocked_) return; // Alt or Ctrl with a keypad key: nothing, as with a letter
   bool first = true;
-  while (*utf8 != 0) {
-    int c = Cp437Byte(NextCodePoint(utf8));
+  for (std::string_view text = utf8; !text.empty();) {
+    int32_t cp = TakeCodePoint(text);
+    int c = cp < 0 ? -1 : Cp437Byte(static_cast<uint32_t>(cp));
     if (c < 0) continue;
     uint8_t ch = static_cast<uint8_t>(c);
     // The keypad digit keeps the keypad's scan code, as the BIOS gives it.
-    uint8_t scan = (first && pad != 0) ? pad : UsScanCode(ch);
+    uint8_t scan = (first && pad != 0) ? pad : PcKeys::UsScanCode(ch);
     sink.KeyStroke(ch, scan);
     first = false;
   }

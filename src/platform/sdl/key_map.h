@@ -25,6 +25,3 @@ private:
   uint8_t heldKeypad_ = 0;   // PC scan code of the keypad key waiting for its text, or 0
   bool textBlocked_ = false; // Alt or Ctrl was down at the last key event
 };
-
-// The PC scan code of a character on the US layout (0 for characters it lacks).
-uint8_t UsScanCode(uint8_t character);

@@ -16,6 +16,25 @@ CanvasPoint CanvasToFramebuffer(double x, double y, double cssWidth, double cssH
   return {map(x, cssWidth, W), map(y, cssHeight, H)};
 }
 
+CanvasFit FitCanvas(double cssWidth, double cssHeight, double devicePixelRatio) {
+  constexpr int W = Framebuffer::Width, H = Framebuffer::Height;
+  // Whole device pixels in steps of a quarter of a 4:3 unit keep the picture exactly 4:3.
+  constexpr int Unit = W / 4;
+  const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+  double fits = std::min(cssWidth * ratio / W, cssHeight * ratio / H);
+  if (!(fits > 0)) fits = 0;
+  const double whole = std::floor(fits);
+  const double scale = whole >= 1 && whole >= fits * (1 - WholeScaleSlack) ? whole : fits;
+  CanvasFit fit;
+  const int units = std::max(1, static_cast<int>(std::floor(scale * Unit + 1e-9)));
+  fit.deviceWidth = 4 * units;
+  fit.deviceHeight = 3 * units;
+  fit.cssWidth = fit.deviceWidth / ratio;
+  fit.cssHeight = fit.deviceHeight / ratio;
+  fit.smooth = fit.deviceWidth < W;
+  return fit;
+}
+
 int CursorScale(double cssWidth, double devicePixelRatio) {
   double scale = std::round(cssWidth * devicePixelRatio / Framebuffer::Width);
   if (!(scale >= 1)) return 1;

@@ -14,6 +14,19 @@ struct CanvasPoint {
 // for a canvas shown `cssWidth` x `cssHeight` CSS pixels large.
 CanvasPoint CanvasToFramebuffer(double x, double y, double cssWidth, double cssHeight);
 
+// How large the picture stands in a space `cssWidth` x `cssHeight` CSS pixels large on a
+// screen of `devicePixelRatio`: the largest size that fits, in whole device pixels per game
+// pixel where that loses at most WholeScaleSlack of the fitting size, else the fitting size
+// itself. Below one device pixel per game pixel a pixelated picture drops whole columns of
+// the font, so there the picture is smoothed instead.
+struct CanvasFit {
+  int deviceWidth = 0, deviceHeight = 0; // in device pixels, always 4:3
+  double cssWidth = 0, cssHeight = 0;
+  bool smooth = false; // fewer device pixels than game pixels
+};
+constexpr double WholeScaleSlack = 0.05;
+CanvasFit FitCanvas(double cssWidth, double cssHeight, double devicePixelRatio);
+
 // Browsers refuse cursor images larger than 128 pixels: the sprite's largest whole scale.
 constexpr int LargestCursorScale = 7;
 

@@ -1,6 +1,7 @@
 #include "web_host.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "../local_time.h"
 #include "canvas_frame.h"
 #include "canvas_view.h"
+#include "touch_gestures.h"
 #include "web_keys.h"
 
 namespace {
@@ -107,6 +109,46 @@ EM_JS(void, qm_page_full_screen, (), {
   if (Module.qmPage && Module.qmPage.toggleFullScreen) Module.qmPage.toggleFullScreen();
 });
 
+EM_JS(void, qm_page_changes, (int held), {
+  if (Module.qmPage && Module.qmPage.changes) Module.qmPage.changes(!!held);
+});
+
+EM_JS(void, qm_page_saved, (const char* path), {
+  if (Module.qmPage && Module.qmPage.saved) Module.qmPage.saved(UTF8ToString(path));
+});
+
+// The page may bring the file in from the game's folder first: the program waits for it.
+EM_JS(void, qm_page_before_save, (const char* path), {
+  var pending = Module.qmPage && Module.qmPage.beforeSave &&
+                Module.qmPage.beforeSave(UTF8ToString(path));
+  if (!pending) return;
+  Asyncify.handleSleep(function(wakeUp) {
+    pending.then(function() { wakeUp(); }, function() { wakeUp(); });
+  });
+});
+
+// The mark under a finger that presses: shown, showing the right button, or gone (1, 2, 3).
+EM_JS(void, qm_touch_mark, (int mark, double x, double y), {
+  var ring = document.getElementById("press"), canvas = Module.qmCanvas;
+  if (!ring || !canvas) return;
+  if (mark == 3) {
+    ring.className = "";
+    return;
+  }
+  var r = canvas.getBoundingClientRect();
+  if (mark == 1) {
+    ring.style.left = r.left + x + "px";
+    ring.style.top = r.top + y + "px";
+  }
+  ring.className = mark == 2 ? "held armed" : "held";
+});
+
+// A touch gives the stage the keys, as a press of the mouse does.
+EM_JS(void, qm_focus_stage, (), {
+  var stage = document.getElementById("stage");
+  if (stage && document.activeElement !== stage) stage.focus();
+});
+
 // Frames presented, input handed to the program, and whether the program still has input to
 // read: the page and its tests wait on these.
 EM_JS(void, qm_page_report, (double presents, double inputs, int pending), {
@@ -146,6 +188,9 @@ struct WebHost::Page {
   int cursorScale = 1;
   double deviceRatio = 1;
   double wheelRest = 0; // the part of a notch the wheel has turned
+  TouchGestures touch;
+  long finger = -1;   // the touch that makes the gesture
+  long longPress = 0; // the long press's timer, 0 for none
   bool viewChanged = true;
 
   // What was last reported to the page.
@@ -260,6 +305,68 @@ struct WebHost::Page {
     return EM_TRUE; // the page does not scroll under the editor
   }
 
+  void Act(const TouchGestures::Action& a) {
+    if (a.mark != TouchGestures::Action::Keep) qm_touch_mark(a.mark, a.x, a.y);
+    if (a.buttons != 0) {
+      double w = 0, h = 0;
+      emscripten_get_element_css_size(CanvasId, &w, &h);
+      CanvasPoint p = CanvasToFramebuffer(a.x, a.y, w, h);
+      Queue({PageEvent::Press, p.x, p.y, a.buttons});
+    }
+    if (a.notches != 0) Queue({PageEvent::Wheel, a.notches});
+  }
+
+  void StopLongPress() {
+    if (longPress != 0) emscripten_clear_timeout(longPress);
+    longPress = 0;
+  }
+
+  static void LongPress(void* data) {
+    Page& page = *static_cast<Page*>(data);
+    page.longPress = 0;
+    page.Act(page.touch.Timer(emscripten_get_now()));
+  }
+
+  // Touches are prevented: the browser's own clicks from them would come late and twice.
+  static EM_BOOL TouchStart(int, const EmscriptenTouchEvent* e, void* data) {
+    Page& page = *static_cast<Page*>(data);
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (!t.isChanged) continue;
+      page.Act(page.touch.Start(t.targetX, t.targetY, emscripten_get_now()));
+      if (page.touch.Touching()) {
+        page.finger = t.identifier;
+        page.longPress = emscripten_set_timeout(LongPress, TouchGestures::LongPressMs, data);
+      } else {
+        page.StopLongPress();
+      }
+    }
+    qm_focus_stage();
+    return EM_TRUE;
+  }
+
+  static EM_BOOL TouchMove(int, const EmscriptenTouchEvent* e, void* data) {
+    Page& page = *static_cast<Page*>(data);
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (t.identifier == page.finger && t.isChanged)
+        page.Act(page.touch.Move(t.targetX, t.targetY));
+    }
+    if (!page.touch.Touching()) page.StopLongPress();
+    return EM_TRUE;
+  }
+
+  // The gesture ends with the last finger.
+  static EM_BOOL TouchEnd(int type, const EmscriptenTouchEvent* e, void* data) {
+    Page& page = *static_cast<Page*>(data);
+    for (int i = 0; i < e->numTouches; ++i)
+      if (!e->touches[i].isChanged) return EM_TRUE;
+    page.StopLongPress();
+    page.finger = -1;
+    page.Act(type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? page.touch.Cancel() : page.touch.End());
+    return EM_TRUE;
+  }
+
   void Listen(bool on) {
     void* self = on ? this : nullptr;
     // The keys go to the stage, which has the focus while the editor runs; a page without one
@@ -273,6 +380,14 @@ struct WebHost::Page {
     // press brings its place.
     emscripten_set_mousedown_callback(CanvasId, self, EM_TRUE, on ? MouseDown : nullptr);
     emscripten_set_wheel_callback(CanvasId, self, EM_TRUE, on ? Wheel : nullptr);
+    emscripten_set_touchstart_callback(CanvasId, self, EM_TRUE, on ? TouchStart : nullptr);
+    emscripten_set_touchmove_callback(CanvasId, self, EM_TRUE, on ? TouchMove : nullptr);
+    emscripten_set_touchend_callback(CanvasId, self, EM_TRUE, on ? TouchEnd : nullptr);
+    emscripten_set_touchcancel_callback(CanvasId, self, EM_TRUE, on ? TouchEnd : nullptr);
+    if (!on) {
+      StopLongPress();
+      qm_touch_mark(TouchGestures::Action::Hide, 0, 0);
+    }
   }
 };
 
@@ -358,6 +473,12 @@ void WebHost::SetTitle(std::string_view title) {
   page_->title.assign(title);
   if (page_->open) qm_page_title(page_->title.c_str());
 }
+
+void WebHost::ChangesHeld(bool held) { qm_page_changes(held); }
+
+void WebHost::BeforeSave(std::string_view path) { qm_page_before_save(std::string(path).c_str()); }
+
+void WebHost::Saved(std::string_view path) { qm_page_saved(std::string(path).c_str()); }
 
 void WebHost::RequestClose() {
   if (page_->open) page_->Queue({PageEvent::Close});

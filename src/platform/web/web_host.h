@@ -29,6 +29,9 @@ public:
   bool TermIsInteractive() override;
   void ErrorLine(std::string_view line) override;
   void SetTitle(std::string_view title) override;
+  void ChangesHeld(bool held) override;
+  void BeforeSave(std::string_view path) override;
+  void Saved(std::string_view path) override;
 
   // The page asks the editor to leave, as a close of the window does (new files were dropped).
   void RequestClose();
