@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/short_reasons.h"
 #include "platform/platform.h"
 #include "program.h"
 
@@ -14,15 +15,6 @@ bool LooksLikeASave(const std::string& name) {
   std::string end = name.substr(name.size() - 4);
   for (char& ch : end) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
   return end == ".SAV" || end == ".BAK";
-}
-
-std::string CurrentDirectoryTrouble(int err) {
-  switch (err) {
-  case ENOENT: return "it has been deleted";
-  case ENAMETOOLONG: return "its name is too long";
-  case EACCES: return "a directory above it cannot be read";
-  default: return std::strerror(err);
-  }
 }
 
 } // namespace
@@ -41,7 +33,7 @@ int RunWindow(Platform& platform, const WindowStart& start) {
     // (deleted, or deeper than the host can name) is no game directory, and nothing else
     // stands in for it.
     platform.ErrorLine("quartermaster: cannot use the current directory: " +
-                       CurrentDirectoryTrouble(err));
+                       NamelessDirectoryReason(err));
     return 2;
   } else if (!directory.empty()) {
     // As if started there: the store takes the current directory as the game directory.
