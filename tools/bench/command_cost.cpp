@@ -1,8 +1,8 @@
 // Part of `make bench`: the command lines on a saved game of 9000 bytes (--show, --show --json,
-// --diff of two, --fields of it, --version) and bash's completion of a field name on it (bash
-// itself included), each run as a whole process the way a shell runs it, beside
-// `xxd FILE > /dev/null` in the same run. Prints one Markdown table; fails nothing.
-// Usage: bench_commands [runs of each, default 40]
+// --diff of two, --fields of it, --version) and the completion of a field name on it in bash,
+// zsh and fish (the shell itself included), each run as a whole process the way a shell runs it,
+// beside `xxd FILE > /dev/null` in the same run. Prints one Markdown table; fails nothing. Usage:
+// bench_commands [runs of each, default 40]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
   WriteFile(a, BuildSave(game));
 
   const std::string editor = OwnDirectory() + "/quartermaster";
+  // fish finds the program by its name, in a directory of its own.
+  if (symlink(editor.c_str(), (std::string(dir) + "/quartermaster").c_str()) != 0) return 1;
   const double xxd = Median({"xxd", a}, runs);
   const struct {
     const char* measure;
@@ -90,6 +92,20 @@ int main(int argc, char** argv) {
         "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do _quartermaster; done",
         QM_BASH_COMPLETION, editor, a},
        20},
+      // The same in zsh, with the completion system's compadd and compset standing in as
+      // functions that take the candidates, and in fish through `complete -C`.
+      {"zsh completing a town's field on it, one Tab",
+       {"zsh", "-f", "-c",
+        "compadd() { :; }; compset() { :; }; words=($1 --set $2 town.); CURRENT=4; . \"$0\"; "
+        "for i in {1..19}; do _quartermaster; done",
+        QM_ZSH_COMPLETION, editor, a},
+       20},
+      {"fish completing a town's field on it, one Tab",
+       {"fish", "--no-config", "-c",
+        "set PATH $argv[1] $PATH; source $argv[2]; "
+        "for i in (seq 20); complete -C \"quartermaster --set $argv[3] town.\" >/dev/null; end",
+        dir, QM_FISH_COMPLETION, a},
+       20},
   };
   std::printf(
       "\n| measure, median of %d runs (ms) | quartermaster | xxd FILE > /dev/null | ratio | "
@@ -104,6 +120,7 @@ int main(int argc, char** argv) {
   }
   std::remove(a.c_str());
   std::remove(b.c_str());
+  std::remove((std::string(dir) + "/quartermaster").c_str());
   rmdir(dir);
   return 0;
 }
