@@ -1,8 +1,8 @@
 // Part of `make bench`: the command lines on a saved game of 9000 bytes (--show, --show --json,
 // --diff of two, --fields of it, --version) and the completion of a field name on it in bash,
 // zsh and fish (the shell itself included), each run as a whole process the way a shell runs it,
-// beside `xxd FILE > /dev/null` in the same run. Prints one Markdown table; fails nothing. Usage:
-// bench_commands [runs of each, default 40]
+// by turns with `xxd FILE > /dev/null`. Prints one Markdown table; fails nothing.
+// Usage: bench_commands [runs of each, default 40]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -45,15 +45,23 @@ double Run(const std::vector<std::string>& args) {
   return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? ms : -1;
 }
 
-double Median(const std::vector<std::string>& args, int runs) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const double ms = Run(args);
-    if (ms < 0) return -1;
-    times.push_back(ms);
-  }
+double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+// The medians of `args` and of `floor`, run by turns so that both meet the same load of a
+// shared machine; -1 for one that could not run.
+std::pair<double, double> Medians(const std::vector<std::string>& args,
+                                  const std::vector<std::string>& floor, int runs) {
+  std::vector<double> times, floorTimes;
+  for (int i = 0; i < runs; ++i) {
+    const double ms = Run(args), floorMs = Run(floor);
+    if (ms < 0 || floorMs < 0) return {ms < 0 ? -1 : 0, floorMs < 0 ? -1 : 0};
+    times.push_back(ms);
+    floorTimes.push_back(floorMs);
+  }
+  return {Median(times), Median(floorTimes)};
 }
 
 } // namespace
@@ -73,7 +81,6 @@ int main(int argc, char** argv) {
   const std::string editor = OwnDirectory() + "/quartermaster";
   // fish finds the program by its name, in a directory of its own.
   if (symlink(editor.c_str(), (std::string(dir) + "/quartermaster").c_str()) != 0) return 1;
-  const double xxd = Median({"xxd", a}, runs);
   const struct {
     const char* measure;
     std::vector<std::string> args;
@@ -112,7 +119,8 @@ int main(int argc, char** argv) {
       "target |\n|---|---|---|---|---|\n",
       runs);
   for (const auto& c : commands) {
-    const double ms = Median(c.args, runs) / c.share;
+    const auto [whole, xxd] = Medians(c.args, {"xxd", a}, runs);
+    const double ms = whole / c.share;
     if (ms < 0 || xxd <= 0)
       std::printf("| %s | did not run | %.2f | — | ≤ 2 × |\n", c.measure, xxd);
     else
