@@ -7,12 +7,7 @@
 #include "platform/platform.h"
 #include "platform/web/canvas_view.h"
 #include "platform/web/web_host.h"
-#include "savegen/demo_directory.h"
 #include "shell/program.h"
-
-namespace {
-const std::vector<DemoFile>* Demo = nullptr;
-}
 
 extern "C" {
 
@@ -37,16 +32,6 @@ EMSCRIPTEN_KEEPALIVE int qm_fit(double w, double h, double devicePixelRatio) {
 EMSCRIPTEN_KEEPALIVE int qm_is_save(const uint8_t* bytes, int size) {
   return size >= static_cast<int>(SaveSignature.size()) && IsSave(bytes, size);
 }
-
-// The demo game's files, made at the first call: how many, and each one's name and bytes.
-EMSCRIPTEN_KEEPALIVE int qm_demo_files() {
-  static const std::vector<DemoFile> files = DemoFiles();
-  Demo = &files;
-  return static_cast<int>(files.size());
-}
-EMSCRIPTEN_KEEPALIVE const char* qm_demo_name(int i) { return (*Demo)[i].name.c_str(); }
-EMSCRIPTEN_KEEPALIVE const uint8_t* qm_demo_bytes(int i) { return (*Demo)[i].bytes.data(); }
-EMSCRIPTEN_KEEPALIVE int qm_demo_size(int i) { return static_cast<int>((*Demo)[i].bytes.size()); }
 
 EMSCRIPTEN_KEEPALIVE void qm_view_changed(WebHost* host) {
   if (host) host->ViewChanged();

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "ascii_text.h"
-#include "near_names.h"
+#include "game/near_names.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "unknown"

@@ -7,11 +7,16 @@
 #include "game/name_tables.h"
 #include "game/record_fields.h"
 #include "game/town_records.h"
+#include "game/value_colours.h"
 #include "screen_text.h"
-#include "show_colours.h"
 #include "text_out.h"
 
 namespace {
+
+// A nation the screens draw in no colour of its own: the terminal's own colour.
+uint8_t ShownNationColour(uint8_t nation) {
+  return NationColor(nation) < 0 ? 0 : static_cast<uint8_t>(NationColor(nation));
+}
 
 using Json = nlohmann::ordered_json;
 
@@ -119,7 +124,7 @@ void RecordText(TextOut& out, const SaveImage& s, const ShownFields& shown) {
       if (a == b)
         out.Plain(" ");
       else
-        out.Coloured(ShownRelationColour(static_cast<uint8_t>(shown.Number(relation))),
+        out.Coloured(RelationColor(static_cast<uint8_t>(shown.Number(relation))),
                      shown.Brief(relation));
       if (b < last) out.Plain("    ");
     }
@@ -180,7 +185,7 @@ void LogText(TextOut& out, const GameFile& game) {
     if (sentence.empty())
       out.Coloured(7, LogDateText(e.Day));
     else
-      out.Left(LogDateText(e.Day), 8, 7).Coloured(ShownSentenceColour(e.Event), sentence);
+      out.Left(LogDateText(e.Day), 8, 7).Coloured(LogSentenceColor(e.Event), sentence);
     out.Line();
   }
 }

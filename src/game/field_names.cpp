@@ -1,11 +1,11 @@
 #include "field_names.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 #include "field_values.h"
 #include "name_tables.h"
+#include "near_names.h"
 #include "save_layout.h"
 #include "town_records.h"
 
@@ -21,30 +21,6 @@ std::string KeyOf(std::string_view text) {
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The fewest one-character changes that turn one text into the other when that is at most
-// `most`, else `most` + 1: only the band of the table within `most` of its diagonal is filled,
-// so the time is linear in the lengths.
-int BoundedDistance(std::string_view a, std::string_view b, int most) {
-  const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
-  if (std::abs(n - m) > most) return most + 1;
-  const int far = most + 1;
-  std::vector<int> row(m + 1, far), next(m + 1, far);
-  for (int j = 0; j <= std::min(m, most); ++j) row[j] = j;
-  for (int i = 1; i <= n; ++i) {
-    std::fill(next.begin(), next.end(), far);
-    if (i <= most) next[0] = i;
-    int best = next[0];
-    for (int j = std::max(1, i - most); j <= std::min(m, i + most); ++j) {
-      next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (a[i - 1] != b[j - 1])});
-      next[j] = std::min(next[j], far);
-      best = std::min(best, next[j]);
-    }
-    if (best > most) return far;
-    std::swap(row, next);
-  }
-  return std::min(row[m], far);
 }
 
 // The names of the nations as the screens say them, for the names as the file orders them.

@@ -1,5 +1,7 @@
 #include "waits.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int64_t MsPerDay = 86'400'000;
 // A pass of a screen loop waits this long before it reads.
@@ -36,11 +38,15 @@ int64_t PauseEnd(Platform& p, int64_t begun, int64_t start, int64_t target) {
   }
 }
 
+// The reading a pause starts from can be most of a tick old, so the reading alone could end it
+// up to a tick early; it also goes on, in its 10 ms steps, until `ms` have passed by the host's
+// own clock.
 int64_t PauseEndFrom(Platform& p, int64_t begun, int32_t ms) {
   uint16_t h, m, s, c;
   p.GetTimeAt(begun, h, m, s, c);
   const int64_t start = ReadingMs(h, m, s, c);
-  return PauseEnd(p, begun, start, start + ms);
+  const int64_t steps = (int64_t{ms} + ReadingStepMs - 1) / ReadingStepMs;
+  return std::max(PauseEnd(p, begun, start, start + ms), begun + steps * ReadingStepMs);
 }
 } // namespace
 

@@ -21,9 +21,9 @@
 // Time of day in milliseconds since midnight, as the waits measure it.
 int32_t TimeOfDayMs(Platform& p);
 
-// Waits at least `ms` milliseconds of wall-clock time, by the clock's reading: it ends 10 ms
-// after the first reading, taken every 10 ms, that lies more than `ms` past the first; up to
-// one timer tick and 20 ms more.
+// Waits at least `ms` milliseconds of wall-clock time: it reads the clock every 10 ms, ends 10 ms
+// after the first reading that lies more than `ms` past the first, and not before `ms` have
+// passed. The program's pauses of 10 and 200 ms end within a timer tick and 10 ms of their time.
 void Pause(Platform& p, int32_t ms);
 
 // Keeps an information screen up until a key (its code; the scan code for an extended key), a

@@ -34,14 +34,17 @@ void Delay(Platform& p, int64_t ms) { p.SleepUntil(p.Millis() + ms, false); }
 
 int32_t TimeOfDayMs(Platform& p) { return static_cast<int32_t>(Read(p).ms); }
 
+// Polls the time of day until it lies past the target, and goes on until `ms` have passed by
+// the precise clock too: at least `ms`, whatever part of a tick the first reading is old.
 void Pause(Platform& p, int32_t ms) {
+  const int64_t begun = p.Millis();
   const int64_t start = Read(p).ms, target = start + ms;
   for (;;) {
     const Reading r = Read(p);
     Delay(p, 10);
     int64_t now = r.ms;
     if (r.hour == 0 && now < start) now += MsPerDay;
-    if (now > target) return;
+    if (now > target && p.Millis() - begun >= ms) return;
   }
 }
 

@@ -4,13 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/show_colours.h"
 #include "game/log_entries.h"
+#include "game/value_colours.h"
 #include "support/cli_run.h"
 #include "support/program_run.h"
 #include "support/saves.h"
 #include "support/towns_view.h"
-#include "widgets/game_colours.h"
 
 namespace {
 
@@ -204,17 +203,6 @@ TEST(ShowCommand, ColoursOnlyForATerminal) {
     stripped += coloured.out[i];
   }
   EXPECT_EQ(stripped, plain.out);
-}
-
-// The text's colours are the screens': every nation, relation and event.
-TEST(CliShow, ColoursAreTheScreens) {
-  for (int v = 0; v < 256; ++v) {
-    const uint8_t b = static_cast<uint8_t>(v);
-    SCOPED_TRACE(v);
-    EXPECT_EQ(ShownNationColour(b), NationColor(b) < 0 ? 0 : NationColor(b));
-    EXPECT_EQ(ShownRelationColour(b), RelationColor(b));
-    EXPECT_EQ(ShownSentenceColour(b), LogSentenceColor(b));
-  }
 }
 
 } // namespace

@@ -6,20 +6,21 @@
 
 namespace {
 
-// Every phase against the clock's ticks, at midday and across midnight, in one sleep. The
-// reading a pause starts from can be most of a tick old, so a pause can end a little before
-// its time; it ends at most a tick and two 10 ms steps of its readings after it.
-TEST(Pause, LastsItsTimeByTheClockAndAtMostATickMoreInOneSleep) {
+// Every phase of four ticks, at midday and across midnight, in one sleep. A pause lasts at least
+// its time although the reading it starts from can be most of a tick old, and ends at most a tick
+// and 10 ms after it (a pause of 0 ms waits for the next reading, which can be a tick and 20 ms).
+TEST(Pause, LastsAtLeastItsTimeAndAtMostATickAnd10MsMoreInOneSleep) {
+  constexpr double TickMs = 65'536'000.0 / 1'193'180;
   for (int32_t day : {10 * 3600'000, 86'400'000 - 150})
-    for (int32_t phase = 0; phase < 60; ++phase)
-      for (int32_t ms : {0, 10, 200}) {
+    for (int32_t phase = 0; phase < 4 * 55; ++phase)
+      for (auto [ms, beyondTick] : {std::pair{0, 20}, {10, 10}, {200, 10}}) {
         HeadlessOptions o;
         o.startTimeOfDay = day + phase;
         GraphicsSession s(Script().Idle(60'000), o);
         const int64_t wakes = s.host.Wakes();
         Pause(s.p, ms);
-        EXPECT_GE(s.host.Millis(), ms - 20) << day << "+" << phase << ": " << ms;
-        EXPECT_LE(s.host.Millis(), ms + 55 + 20) << day << "+" << phase << ": " << ms;
+        EXPECT_GE(s.host.Millis(), ms) << day << "+" << phase << ": " << ms;
+        EXPECT_LE(s.host.Millis(), ms + TickMs + beyondTick) << day << "+" << phase << ": " << ms;
         EXPECT_EQ(s.host.Wakes() - wakes, 1);
       }
 }

@@ -273,6 +273,8 @@ class _W3CBrowser:
     real_downloads = False  # the browser's downloads reach the disk, and the driver sees them
 
     def _hook(self):
+        # A new page has downloaded nothing yet.
+        self.downloads_taken = 0
         self.evaluate(HOOKS)
         if self.real_downloads:
             self.evaluate('qmDriver.real = true')

@@ -120,17 +120,6 @@ def same_picture(page, pictures, name, skip=None):
 
 # ---- The cases ----
 
-# The canvas's cursor once it is not "none", or after MS milliseconds whatever it is.
-CURSOR = '''new Promise(done => {
-  const screen = document.getElementById('screen'), t0 = performance.now();
-  (function look() {
-    const c = getComputedStyle(screen).cursor;
-    if (c !== 'none' || performance.now() - t0 >= %d) done(c);
-    else setTimeout(look, 10);
-  })();
-})'''
-
-
 def screens(case):
     """Every screen as the native replay draws it, and the saved file as it writes it; then
     the page offers to start again, on the files as saved."""
@@ -146,9 +135,13 @@ def screens(case):
     def shot(name, result):
         check(result['count'] == 0, '%s: %d pixels differ, the first at (%d, %d)' %
               (name, result['count'], result['x'], result['y']))
-        # The pointer comes back a moment after the picture (after the SAVE, when the file is
-        # written): where it should show, it is given a second.
-        cursors[name] = case.browser.evaluate(CURSOR % (0 if name in hidden_on else 1000))
+        if name == 'saved.png':
+            # SAVE leaves the picture as it was, which the canvas shows before the key's press
+            # has begun: the picture and the pointer count once the file is offered.
+            case.browser.when('s.saved.indexOf("PIRATES0.SAV") >= 0')
+            same_picture(page, pictures, name)
+        cursors[name] = case.browser.evaluate(
+            'getComputedStyle(document.getElementById("screen")).cursor')
     run_script(page, parse_script(script), pictures, on_shot=shot)
     page.wait_ended(1)
 

@@ -367,6 +367,7 @@
     fold(false);
     document.body.classList.add('running');
     $('stage').focus();
+    document.body.classList.toggle('typing', document.activeElement === $('stage'));
     ccall('qm_run', 'number', [], [], {async: true}).then(ended, function (e) {
       ended(-1, e);
     });
@@ -659,16 +660,22 @@
     say('The editor stopped unexpectedly: ' + what);
   };
 
-  // Invented games from our own generator, for visitors without the game.
+  // Invented games from our own generator, for visitors without the game: they lie beside
+  // the hosted page.
+  var DemoNames = ['PIRATES0.SAV', 'PIRATES1.SAV', 'PIRATES2.SAV', 'PIRATES4.SAV',
+                   'PIRATES5.SAV', 'PIRATES7.SAV', 'PIRATES.HOF'];
   function demo() {
-    if (!page.ready) return say('The editor is still loading: try again in a moment.');
-    var files = [];
-    for (var i = 0, n = Module._qm_demo_files(); i < n; ++i) {
-      var at = Module._qm_demo_bytes(i), size = Module._qm_demo_size(i);
-      files.push({path: UTF8ToString(Module._qm_demo_name(i)),
-                  file: new Blob([HEAPU8.slice(at, at + size)])});
-    }
-    arrive(Promise.resolve({files: files, folder: 'pirates'}), 'pick');
+    var files = DemoNames.map(function (name) {
+      return fetch('demo/' + name).then(function (r) {
+        if (!r.ok) throw new Error(r.status);
+        return r.blob();
+      }).then(function (blob) { return {path: name, file: blob}; });
+    });
+    Promise.all(files).then(function (got) {
+      arrive(Promise.resolve({files: got, folder: 'pirates'}), 'pick');
+    }, function (e) {
+      say('The demo games could not be fetched (' + (e && e.message || e) + ').');
+    });
   }
 
   function arrive(promise, how) {
@@ -742,6 +749,8 @@
     $('screen').addEventListener('contextmenu', function (e) { e.preventDefault(); });
     $('full-screen').addEventListener('click', toggleFullScreen);
     $('demo').addEventListener('click', demo);
+    // The demo games lie beside the hosted page; the one file from the disk has none.
+    if (!/^https?:$/.test(location.protocol)) $('demo').hidden = $('demo-hint').hidden = true;
     $('fold').addEventListener('click', function () {
       fold(!document.body.classList.contains('unfolded'));
     });

@@ -5,7 +5,9 @@
 
 var Kept = 'quartermaster';
 var Files = ['index.html', 'index.js', 'index.wasm', 'manifest.webmanifest', 'icon.svg',
-             'icon-32.png', 'apple-touch-icon.png', 'icon-192.png', 'icon-512.png'];
+             'icon-32.png', 'apple-touch-icon.png', 'icon-192.png', 'icon-512.png',
+             'demo/PIRATES0.SAV', 'demo/PIRATES1.SAV', 'demo/PIRATES2.SAV', 'demo/PIRATES4.SAV',
+             'demo/PIRATES5.SAV', 'demo/PIRATES7.SAV', 'demo/PIRATES.HOF'];
 
 self.addEventListener('install', function (e) {
   e.waitUntil(caches.open(Kept).then(function (cache) {
