@@ -175,8 +175,13 @@ CaseCommand DecodeCommand(const uint8_t* p, size_t n) {
   auto byte = [&]() -> uint8_t { return i < n ? p[i++] : 0; };
   auto le16 = [&]() { return static_cast<uint16_t>(byte() | byte() << 8); };
   const uint8_t kind = byte();
-  c.kind = static_cast<CommandKind>(kind % CommandKindCount);
-  c.form = static_cast<CommandForm>(kind / CommandKindCount % CommandFormCount);
+  if (kind >= FieldsKind) {
+    c.kind = CommandKind::Fields;
+    c.fields = static_cast<uint8_t>((kind - FieldsKind) % 16);
+  } else {
+    c.kind = static_cast<CommandKind>(kind % CommandKindCount);
+    c.form = static_cast<CommandForm>(kind / CommandKindCount % CommandFormCount);
+  }
   c.first = static_cast<uint8_t>(byte() % CommandFiles);
   c.second = static_cast<uint8_t>(byte() % CommandFiles);
   if (c.kind == CommandKind::Set && c.first == OtherFile) c.first = NoFile;
@@ -215,7 +220,9 @@ CaseCommand DecodeCommand(const uint8_t* p, size_t n) {
 }
 
 std::vector<uint8_t> EncodeCommand(const CaseCommand& c) {
-  const int kind = static_cast<int>(c.kind) + CommandKindCount * static_cast<int>(c.form);
+  const int kind = c.kind == CommandKind::Fields
+                       ? FieldsKind + c.fields % 16
+                       : static_cast<int>(c.kind) + CommandKindCount * static_cast<int>(c.form);
   std::vector<uint8_t> out = {static_cast<uint8_t>(kind), c.first, c.second,
                               static_cast<uint8_t>(std::min(c.patches.size(), MaxPatches))};
   for (size_t k = 0; k < c.patches.size() && k < MaxPatches; ++k) {

@@ -25,7 +25,8 @@
 //         then the script, the hall of fame, and the rest is the save (at most 12000 bytes).
 // Every byte string decodes to some case; lengths that run past the end are cut.
 //
-// A case may instead run a command line on its files (quartermaster --show, --diff, --set),
+// A case may instead run a command line on its files (quartermaster --show, --diff, --set,
+// --fields),
 // given by a trailer at the very end of the input, after the save:
 //
 //         the command (n bytes), n (one byte), 'Q' 'M'
@@ -33,8 +34,9 @@
 // An input that does not end in "QM" behind a length that fits has none, so the inputs of
 // before keep their meaning; a length of 0 is no command either (EncodeCase adds that
 // trailer to a case whose save happens to end as a trailer would). The command's bytes:
-//         0       the kind: CommandKind, modulo 5; then, divided by 5 and modulo 4, how the
-//                 line is written: CommandForm
+//         0       below 20, the kind: CommandKind, modulo 5; then, divided by 5 and modulo 4,
+//                 how the line is written: CommandForm. From 20 on, --fields, and the byte
+//                 less 20, modulo 16, its FieldsOption bits
 //         1, 2    its files: 0..9 the slots, 10 the hall of fame, 11 a name with no file,
 //                 12 OTHER.SAV, the save with the patches below (modulo 13; --set's file
 //                 modulo 12)
@@ -101,8 +103,18 @@ struct CaseEvent {
 };
 
 // A command line over the case's files instead of a run of the window (see above).
-enum class CommandKind : uint8_t { Show, ShowJson, Diff, DiffJson, Set };
-constexpr int CommandKindCount = 5;
+enum class CommandKind : uint8_t { Show, ShowJson, Diff, DiffJson, Set, Fields };
+constexpr int CommandKindCount = 5; // those of the kind byte below FieldsKind
+constexpr int FieldsKind = 20;
+// --fields: with the first file (else none), given after '=', with --json, and with
+// --complete= the first assignment as --set would be given it (--json and --complete together
+// are refused).
+enum FieldsOption : uint8_t {
+  FieldsFile = 1,
+  FieldsEquals = 2,
+  FieldsJson = 4,
+  FieldsComplete = 8
+};
 // As written, with the options' values after '=' (--show=FILE, --set=FILE), with --dry-run for
 // --set and the first file from standard input ('-') for --show and --diff, or with --json for
 // --set.
@@ -125,6 +137,7 @@ struct CaseCommand {
   std::vector<std::pair<uint16_t, uint8_t>> patches;
   std::vector<CaseAssignment> assignments;
   CommandForm form = CommandForm::Plain;
+  uint8_t fields = 0; // Fields: its FieldsOption bits
 };
 
 struct FuzzCase {

@@ -133,6 +133,19 @@ void CommandSeeds(const std::string& dir) {
     Write(dir, "cli-diff-same", c);
   }
   {
+    // --fields of any game and of this one, as JSON, and a shell's completion of one word.
+    FuzzCase c = WithSave(DemoGame(3));
+    c.command = CaseCommand{CommandKind::Fields, 0, 0, {}, {}};
+    Write(dir, "cli-fields", c);
+    c.command->fields = FieldsFile | FieldsEquals | FieldsJson;
+    Write(dir, "cli-fields-json", c);
+    c.command->fields = FieldsFile | FieldsComplete;
+    c.command->assignments = {Text("town.")};
+    Write(dir, "cli-fields-complete", c);
+    c.command->assignments = {Text("ship.1.type=f")};
+    Write(dir, "cli-fields-complete-word", c);
+  }
+  {
     FuzzCase c = WithSave(DemoGame(2));
     const FileKind kinds[] = {FileKind::Regular, FileKind::Missing,  FileKind::Directory,
                               FileKind::Fifo,    FileKind::TooShort, FileKind::TooLong};
@@ -226,6 +239,19 @@ int main(int argc, char** argv) {
     FuzzCase c = WithSave(g);
     c.Key(' ').DoubleCell(10, 37).Key('A').Cell(23, 40).Key(Esc).Key('L').Key('S').Close().Key('N');
     Write(dir, "size" + std::to_string(size), c);
+  }
+  {
+    // --fields of any game and of this one, as JSON, and a shell's completion of one word.
+    FuzzCase c = WithSave(DemoGame(3));
+    c.command = CaseCommand{CommandKind::Fields, 0, 0, {}, {}};
+    Write(dir, "cli-fields", c);
+    c.command->fields = FieldsFile | FieldsEquals | FieldsJson;
+    Write(dir, "cli-fields-json", c);
+    c.command->fields = FieldsFile | FieldsComplete;
+    c.command->assignments = {Text("town.")};
+    Write(dir, "cli-fields-complete", c);
+    c.command->assignments = {Text("ship.1.type=f")};
+    Write(dir, "cli-fields-complete-word", c);
   }
   {
     FuzzCase c = WithSave(DemoGame(2));

@@ -489,6 +489,29 @@ std::string AssignmentText(const CaseAssignment& a, const SaveImage& image,
   return f.Name + "=" + std::to_string(a.value);
 }
 
+// --fields with its options; the word to complete is the first assignment as --set takes it.
+std::vector<std::string> FieldsArgs(const CaseCommand& command, const std::vector<uint8_t>& save) {
+  const std::string file = CommandFileName(command.first);
+  std::vector<std::string> args = {"--fields"};
+  if (command.fields & FieldsFile) {
+    if (command.fields & FieldsEquals)
+      args[0] += "=" + file;
+    else
+      args.push_back(file);
+  }
+  if (command.fields & FieldsJson) args.push_back("--json");
+  if (command.fields & FieldsComplete) {
+    std::string word;
+    if (!command.assignments.empty()) {
+      const auto image = std::make_unique<SaveImage>(SaveImage::FromBytes(save));
+      const std::vector<SaveField> fields = SaveFields(*image);
+      word = AssignmentText(command.assignments[0], *image, fields, FieldNames(*image, fields));
+    }
+    args.push_back("--complete=" + word);
+  }
+  return args;
+}
+
 std::vector<std::string> CommandArgs(const CaseCommand& command, const std::vector<uint8_t>& save) {
   const bool input = command.form == CommandForm::DryRunOrInput;
   const std::string first = input ? "-" : CommandFileName(command.first),
@@ -513,6 +536,7 @@ std::vector<std::string> CommandArgs(const CaseCommand& command, const std::vect
     args = with("--diff");
     args.insert(args.end(), {second, "--json"});
     return args;
+  case CommandKind::Fields: return FieldsArgs(command, save);
   case CommandKind::Set: break;
   }
   args = command.form == CommandForm::Equals
@@ -579,8 +603,10 @@ void RunCommand(RunReport& report, const RunDirectory& dir, const FuzzCase& c,
   for (const std::string& escape : confined.Escapes())
     report.findings.push_back("a write outside the game directory: " + escape);
   const bool diff = command.kind == CommandKind::Diff || command.kind == CommandKind::DiffJson;
+  const bool fieldsJson = command.kind == CommandKind::Fields && (command.fields & FieldsJson) &&
+                          !(command.fields & FieldsComplete);
   const bool json = command.kind == CommandKind::ShowJson ||
-                    command.kind == CommandKind::DiffJson ||
+                    command.kind == CommandKind::DiffJson || fieldsJson ||
                     (command.kind == CommandKind::Set && command.form == CommandForm::SetJson);
   if (code < 0 || code > 2 || (code == 1 && !diff))
     report.findings.push_back("the command ended with code " + std::to_string(code));
@@ -594,9 +620,20 @@ void RunCommand(RunReport& report, const RunDirectory& dir, const FuzzCase& c,
              doc.value("written", false) != (code == 0 && !doc.value("same", true)))
       report.findings.push_back("--set --json says written " + doc["written"].dump() +
                                 " with code " + std::to_string(code));
-    else if (!diff && command.kind != CommandKind::Set)
+    else if (!diff && command.kind != CommandKind::Set && !fieldsJson)
       CheckShownFields(report, doc);
   }
+  // Each candidate of a completion continues the word given.
+  if (code == 0 && line.command.complete)
+    for (size_t at = 0; at < output.out.size();) {
+      const size_t end = output.out.find('\n', at);
+      if (output.out.compare(at, line.command.complete->size(), *line.command.complete) != 0) {
+        report.findings.push_back("--complete offers a word that does not continue '" +
+                                  *line.command.complete + "': " + output.out.substr(at, end - at));
+        break;
+      }
+      at = end == std::string::npos ? end : end + 1;
+    }
   report.command = code;
   if (command.kind == CommandKind::Set) report.screens.set();
 }

@@ -15,7 +15,7 @@ numlockx desktop-file-utils lintian mandoc appstream dpkg-dev openbox tmux acl e
 chromium firefox-esr webkit2gtk-driver python3-websocket zsh fish"
 # The bench drives the programs through XTest, sees their frames through Damage and counts
 # file-system calls with strace; it times the command lines beside xxd.
-bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace xxd"
+bench_packages="xvfb xauth libx11-dev libxtst-dev libxdamage-dev strace xxd zsh fish"
 fuzz_packages="clang llvm libclang-rt-dev"
 # `make deb` computes the package's dependencies with dpkg-shlibdeps and takes Debian's build
 # flags from dpkg-buildflags.

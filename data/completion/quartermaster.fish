@@ -1,10 +1,10 @@
 # Fish completion of quartermaster(6): its options, the files and directories they take, and for
-# --set the names of the fields and the words of their values, from `quartermaster --fields` of
-# the saved game already on the line (whose towns it names too).
+# --set the names of the fields and the words of their values, for the saved game already on
+# the line (whose towns it names too).
 #
-# What it reads of `quartermaster --fields [FILE]`: one field a line, its name the first word;
-# the words of its values are the other words of the line that are no number and no word of a
-# range (to, in, steps, of …), commas aside, `_` for a blank.
+# For --set it asks the program itself, `quartermaster --fields [FILE] --complete=WORD`, which
+# answers with the candidates for WORD alone: the next part of a field's name (`town.` offers
+# `town.0.` and `town.cabo_negro.`, `NAME=` once the name is whole), or NAME=WORD.
 
 # The command option on the line (--show, --diff, --set, --fields) and its first operand.
 function __quartermaster_mode
@@ -49,52 +49,15 @@ function __quartermaster_mode
     echo $file
 end
 
-# The --fields lines for the saved game $argv[1] (none: the names of every game).
-function __quartermaster_fields
-    set -l program (commandline -opc)[1]
-    set -l file (string replace -r '^~/' "$HOME/" -- $argv[1])
-    if test -n "$file" -a -f "$file"
-        command $program --fields $file 2>/dev/null
-    else
-        command $program --fields 2>/dev/null
-    end
-end
-
-# NAME= for every field, or NAME=WORD for the words of the field being given a value.
+# What the program offers for the word being completed, an argument of --set.
 function __quartermaster_assignments
     set -l state (__quartermaster_mode)
-    set -l current (commandline -ct)
-    if string match -q '*=*' -- $current
-        set -l name (string split -m 1 = -- $current)[1]
-        for line in (__quartermaster_fields $state[3])
-            set -l columns (string split -n ' ' -- (string replace -a \t ' ' -- $line))
-            test "$columns[1]" = "$name"; or continue
-            for word in (string split -n ' ' -- (string replace -a , ' ' -- "$columns[2..-1]"))
-                set word (string trim -c '.;:()' -- $word)
-                string match -qr '^[^-0-9<>=]' -- $word; or continue # no number, no bound
-                set word (string lower -- $word)
-                contains -- $word to in of or and step steps words word tens hundreds thousands
-                and continue
-                echo $name=$word
-            end
-        end
+    set -l program (commandline -opc)[1]
+    set -l file (string replace -r '^~/' "$HOME/" -- $state[3])
+    if test -n "$file" -a -f "$file"
+        command $program --fields $file --complete=(commandline -ct) 2>/dev/null
     else
-        # A part of a name at a time: `town.` offers `town.0.` and `town.cabo_negro.`.
-        set -l seen
-        for line in (__quartermaster_fields $state[3])
-            string match -qr '\s-$' -- $line; and continue # not changed by --set
-            set -l name (string split -n -m 1 ' ' -- (string replace -a \t ' ' -- $line))[1]
-            string match -q -- "$current*" $name; or continue
-            set -l rest (string sub -s (math (string length -- "$current") + 1) -- $name)
-            if string match -q -- '*.*' $rest
-                set name $current(string split -m 1 . -- $rest)[1].
-            else
-                set name $name=
-            end
-            contains -- $name $seen; and continue
-            echo $name
-            set -a seen $name
-        end
+        command $program --fields --complete=(commandline -ct) 2>/dev/null
     end
 end
 

@@ -17,7 +17,7 @@ constexpr std::string_view UsageLine =
     "       quartermaster --show FILE [--json]\n"
     "       quartermaster --diff OLD NEW [--json]\n"
     "       quartermaster --set FILE NAME=VALUE... [--dry-run] [--json]\n"
-    "       quartermaster --fields [FILE] [--json]\n";
+    "       quartermaster --fields [FILE] [--json | --complete=WORD]\n";
 
 constexpr std::string_view Help =
     "Shows and edits the saved games of Pirates! Gold in DIRECTORY, the game\n"
@@ -42,6 +42,8 @@ constexpr std::string_view Help =
     "      --fields[=FILE]    every field name with its range, step and words\n"
     "      --json             with --show, --diff, --set or --fields: one JSON\n"
     "                         document\n"
+    "      --complete=WORD    with --fields: the shells' completions of WORD, an\n"
+    "                         argument of --set, one a line\n"
     "Field names: men, gold, ship.2.type, relation.spain.england, town.12.gold or\n"
     "town.santa_marta.gold; a value is a number or the word a screen shows (frigate,\n"
     "english).\n"
@@ -119,9 +121,10 @@ struct OptionName {
   bool value = false;
 };
 constexpr OptionName Options[] = {
-    {"--help"},        {"--version"},        {"--window-info"}, {"--fullscreen"},
-    {"--scale", true}, {"--last-directory"}, {"--show", true},  {"--diff", true},
-    {"--set", true},   {"--json"},           {"--dry-run"},     {"--fields", true},
+    {"--help"},           {"--version"},        {"--window-info"}, {"--fullscreen"},
+    {"--scale", true},    {"--last-directory"}, {"--show", true},  {"--diff", true},
+    {"--set", true},      {"--json"},           {"--dry-run"},     {"--fields", true},
+    {"--complete", true},
 };
 
 std::string UnknownOption(const std::string& given) {
@@ -162,6 +165,9 @@ std::optional<CommandLine> TakeOption(Reading& r, const std::string& a,
     r.json = true;
   } else if (a == "--dry-run") {
     c.command.dryRun = true;
+  } else if (a == "--complete") {
+    if (!value && i + 1 == args.size()) return Refused("option '--complete' needs a word");
+    c.command.complete = value ? *value : args[++i];
   } else if (a == "--help" || a == "--version" || a == "--window-info") {
     c.action = a == "--help"      ? CommandLine::Help
                : a == "--version" ? CommandLine::Version
@@ -190,6 +196,9 @@ CommandLine Finished(Reading& r) {
   if (r.commandValue) r.operands.insert(r.operands.begin(), *r.commandValue);
   if (c.command.dryRun && c.command.kind != SaveCommand::Set)
     return Refused("option '--dry-run' goes with --set");
+  if (c.command.complete && c.command.kind != SaveCommand::Fields)
+    return Refused("option '--complete' goes with --fields");
+  if (c.command.complete && r.json) return Refused("option '--complete' gives no JSON");
   if (!r.commandOption.empty())
     return SaveCommandOf(c, r.commandOption, r.operands, r.json, r.window);
   if (r.json) return Refused("option '--json' goes with --show, --diff, --set or --fields");

@@ -102,6 +102,36 @@ std::string FieldsText(const SaveImage& image) {
   return out;
 }
 
+std::string FieldCompletions(const SaveImage& image, const std::string& word) {
+  const bool given = !image.Empty();
+  const SaveImage blank = given ? SaveImage() : Blank();
+  const SaveImage& s = given ? image : blank;
+  const std::vector<SaveField> fields = SaveFields(s);
+  const size_t eq = word.find('=');
+  std::vector<std::string> found;
+  auto offer = [&found](std::string candidate) {
+    if (std::find(found.begin(), found.end(), candidate) == found.end())
+      found.push_back(std::move(candidate));
+  };
+  for (const Listed& l : Names(s, fields, given)) {
+    if (l.field->Edit != FieldEdit::Direct) continue;
+    if (eq != std::string::npos) {
+      if (word.compare(0, eq, l.name) != 0 || l.name.size() != eq) continue;
+      for (std::string w : Words(s, *l.field)) {
+        for (char& c : w)
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (w.compare(0, word.size() - eq - 1, word, eq + 1) == 0) offer(l.name + "=" + w);
+      }
+    } else if (l.name.compare(0, word.size(), word) == 0) {
+      const size_t dot = l.name.find('.', word.size());
+      offer(dot == std::string::npos ? l.name + "=" : l.name.substr(0, dot + 1));
+    }
+  }
+  std::string out;
+  for (const std::string& f : found) out += f + "\n";
+  return out;
+}
+
 Json FieldsJson(const SaveImage& image) {
   const bool given = !image.Empty();
   const SaveImage blank = given ? SaveImage() : Blank();

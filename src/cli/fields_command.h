@@ -15,3 +15,9 @@
 // `image` empty: no game given.
 std::string FieldsText(const SaveImage& image);
 nlohmann::ordered_json FieldsJson(const SaveImage& image);
+
+// quartermaster --fields [FILE] --complete=WORD: what a shell offers for WORD, an argument of
+// --set, one candidate a line. A part of a name at a time: for "town." every "town.N." and
+// "town.NAME.", and "NAME=" once the name is whole; after "NAME=", "NAME=WORD" for each word
+// of its value that starts as given, in lower case. Only the fields --set changes.
+std::string FieldCompletions(const SaveImage& image, const std::string& word);

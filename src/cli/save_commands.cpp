@@ -107,7 +107,10 @@ int Fields(Platform& p, const SaveCommand& c, CommandOutput& output) {
   if (!c.files.empty() && !Read(p, c.files[0], c.input, *game, output)) return Trouble;
   const SaveImage none;
   const SaveImage& image = c.files.empty() ? none : game->Store.Image;
-  output.out += c.json ? Json(FieldsJson(image)) : Said(output, FieldsText(image));
+  if (c.complete)
+    output.out += FieldCompletions(image, *c.complete);
+  else
+    output.out += c.json ? Json(FieldsJson(image)) : Said(output, FieldsText(image));
   return Done;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ struct SaveCommand {
   std::vector<std::string> files;
   std::vector<std::string> assignments; // --set: NAME=VALUE
   bool json = false;
-  bool dryRun = false; // --set: say what would change, write nothing
-  std::string input;   // the bytes of standard input, for --show and --diff of the file "-"
+  bool dryRun = false;                 // --set: say what would change, write nothing
+  std::optional<std::string> complete; // --fields: the candidates for this word of --set
+  std::string input; // the bytes of standard input, for --show and --diff of the file "-"
 };
 
 struct CommandOutput {

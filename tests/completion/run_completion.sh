@@ -13,21 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$bin/make_demo" demo >/dev/null
 mkdir path
-if "$bin/quartermaster" --fields >/dev/null 2>&1; then
-  ln -s "$bin/quartermaster" path/quartermaster
-else
-  # Until the program lists its fields: a few lines of the same form in its place.
-  cat >path/quartermaster <<EOF2
-#!/bin/sh
-[ "\$1" = --fields ] || exec "$bin/quartermaster" "\$@"
-printf '%s\n' 'men          8 to 700' 'title.spain  None, Ensign, Count' 'era  -' \
-  'level  0 to 3: Apprentice, Journeyman' \
-  'ship.1.type  Pinnace, Sloop, Fast_Galleon, None' 'town.0.gold  0 to 500000 in steps of 1000'
-[ -n "\${2:-}" ] && echo 'town.cabo_negro.gold  0 to 500000 in steps of 1000'
-exit 0
-EOF2
-  chmod +x path/quartermaster
-fi
+ln -s "$bin/quartermaster" path/quartermaster
 PATH=$work/path:$PATH
 export PATH
 

@@ -4,6 +4,7 @@
 // the table, signed positions, and a text's bytes behind its zero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -216,6 +217,52 @@ TEST(CliFields, ListsEveryNameWithWhatSetTakes) {
   EXPECT_EQ(set.code, 0) << set.err;
   EXPECT_EQ(RunCli({"--fields", dir.File("NONE.SAV")}).code, 2);
   EXPECT_EQ(RunCli({"--fields", file, file}).code, 2);
+}
+
+// --fields --complete=WORD: only the candidates for WORD, a part of a name at a time, then the
+// value's words in the lower case --set takes; only what --set changes; a game's towns by
+// name; and what it offers, --set takes.
+TEST(CliFields, CompletesOneWordOfSet) {
+  GameDir dir;
+  GameSpec g = Game();
+  g.towns[1].name = "San Juan";
+  WriteSlot(dir, 1, g);
+  const std::string file = dir.File("PIRATES1.SAV");
+  const struct {
+    std::string word;
+    bool game;
+    std::string out;
+  } cases[] = {
+      {"me", true, "men=\n"},
+      {"town.san", true, "town.san_juan.\n"},
+      {"town.san_juan.tr", true, "town.san_juan.troops=\n"},
+      {"town.N.tr", false, "town.N.troops=\n"},
+      {"town.san", false, ""},
+      {"ship.2.condition=", true,
+       "ship.2.condition=ok\nship.2.condition=sail_damage\n"
+       "ship.2.condition=lost_a_mast\nship.2.condition=hull_leaking\n"},
+      {"level=j", false, "level=journeyman\n"},
+      {"town.2.economy=st", true, "town.2.economy=struggling\ntown.2.economy=st_*\n"},
+      {"capacity", true, ""}, // no screen edits it
+      {"men=1", true, ""},    // a number has no words
+      {"nothing", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    std::vector<std::string> args = {"--fields", "--complete=" + c.word};
+    if (c.game) args.insert(args.begin() + 1, file);
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+  // A part of a name offers each next part once: every town by number and by name.
+  const std::vector<std::string> towns = Lines(RunCli({"--fields", file, "--complete=town."}).out);
+  EXPECT_EQ(std::count(towns.begin(), towns.end(), "town.1."), 1);
+  EXPECT_EQ(std::count(towns.begin(), towns.end(), "town.san_juan."), 1);
+  EXPECT_EQ(RunCli({"--fields", "--complete", "me"}).out, "men=\n");
+  const CliResult set =
+      RunCli({"--set", file, "town.san_juan.troops=600", "ship.2.condition=hull_leaking"});
+  EXPECT_EQ(set.code, 0) << set.err;
 }
 
 } // namespace

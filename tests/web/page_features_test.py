@@ -463,9 +463,12 @@ def offline(case):
                             'e => String(e))')
     if registered is not True:
         raise browser.Unsupported('the page\'s worker cannot be registered: %s' % registered)
-    b.evaluate('navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller ||'
-               ' new Promise(r => navigator.serviceWorker.addEventListener("controllerchange",'
-               ' r, {once: true})))')
+    b.evaluate('navigator.serviceWorker.ready')
+    # The next visit is the worker's, whether or not it took this one over (firefox at times
+    # does not).
+    page.open(case.server.url + 'index.html' + case.at_game())
+    check(b.evaluate('!!navigator.serviceWorker.controller'),
+          'the worker does not answer for the page on the next visit')
     b.evaluate('fetch("index.wasm").then(r => r.ok)')  # kept as the worker passes it on
 
     url = case.server.url

@@ -26,12 +26,21 @@ TEST(CommandCases, SeedsReachWhatTheyAreFor) {
     bool fault;
   } seeds[] = {
       // A short write is written on to the end; a full disk leaves the file as it was.
-      {"cli-show", 0, 0, false},           {"cli-show-json", 0, 0, false},
-      {"cli-show-damaged", 2, 0, false},   {"cli-diff-json", 1, 0, false},
-      {"cli-diff-same", 0, 0, false},      {"cli-diff-kinds", 2, 0, false},
-      {"cli-set-short-file", 2, 0, false}, {"cli-set", 0, 1, false},
-      {"cli-set-refused", 2, 0, false},    {"cli-set-short-write", 0, 1, true},
+      {"cli-show", 0, 0, false},
+      {"cli-show-json", 0, 0, false},
+      {"cli-show-damaged", 2, 0, false},
+      {"cli-diff-json", 1, 0, false},
+      {"cli-diff-same", 0, 0, false},
+      {"cli-diff-kinds", 2, 0, false},
+      {"cli-set-short-file", 2, 0, false},
+      {"cli-set", 0, 1, false},
+      {"cli-set-refused", 2, 0, false},
+      {"cli-set-short-write", 0, 1, true},
       {"cli-set-disk-full", 2, 0, true},
+      {"cli-fields", 0, 0, false},
+      {"cli-fields-json", 0, 0, false},
+      {"cli-fields-complete", 0, 0, false},
+      {"cli-fields-complete-word", 0, 0, false},
   };
   for (const auto& s : seeds) {
     const RunReport r = Replay(s.seed);
@@ -89,6 +98,17 @@ TEST(CommandCases, TheTrailerRoundTripsAndLeavesTheRestAlone) {
   EXPECT_EQ(back.command->assignments[0].field, 0x8005);
   EXPECT_EQ(back.command->assignments[0].value, 7);
   EXPECT_EQ(back.command->assignments[1].text, "men");
+  // --fields keeps its options, and the kinds below it keep their meaning.
+  c.command = CaseCommand{CommandKind::Fields, 2, 0, {}, {text}};
+  c.command->fields = FieldsFile | FieldsComplete;
+  const std::vector<uint8_t> fields = EncodeCase(c);
+  const FuzzCase fieldsBack = DecodeCase(fields.data(), fields.size());
+  ASSERT_TRUE(fieldsBack.command.has_value());
+  EXPECT_EQ(fieldsBack.command->kind, CommandKind::Fields);
+  EXPECT_EQ(fieldsBack.command->fields, FieldsFile | FieldsComplete);
+  const uint8_t setJson[] = {4 + 5 * 3};
+  EXPECT_EQ(DecodeCommand(setJson, 1).kind, CommandKind::Set);
+  EXPECT_EQ(DecodeCommand(setJson, 1).form, CommandForm::SetJson);
   // Without the trailer the case is a run of the window, as before.
   c.command.reset();
   const std::vector<uint8_t> plain = EncodeCase(c);

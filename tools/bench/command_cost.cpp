@@ -1,7 +1,7 @@
 // Part of `make bench`: the command lines on a saved game of 9000 bytes (--show, --show --json,
-// --diff of two, --fields of it, --version) and bash's completion of a field name on it (bash
-// itself included), each run as a whole process the way a shell runs it, beside
-// `xxd FILE > /dev/null` in the same run. Prints one Markdown table; fails nothing.
+// --diff of two, --fields of it, --version) and the completion of a field name on it in bash,
+// zsh and fish (the shell itself included), each run as a whole process the way a shell runs it,
+// by turns with `xxd FILE > /dev/null`. Prints one Markdown table; fails nothing.
 // Usage: bench_commands [runs of each, default 40]
 #include <algorithm>
 #include <cstdio>
@@ -45,15 +45,23 @@ double Run(const std::vector<std::string>& args) {
   return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? ms : -1;
 }
 
-double Median(const std::vector<std::string>& args, int runs) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const double ms = Run(args);
-    if (ms < 0) return -1;
-    times.push_back(ms);
-  }
+double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+// The medians of `args` and of `floor`, run by turns so that both meet the same load of a
+// shared machine; -1 for one that could not run.
+std::pair<double, double> Medians(const std::vector<std::string>& args,
+                                  const std::vector<std::string>& floor, int runs) {
+  std::vector<double> times, floorTimes;
+  for (int i = 0; i < runs; ++i) {
+    const double ms = Run(args), floorMs = Run(floor);
+    if (ms < 0 || floorMs < 0) return {ms < 0 ? -1 : 0, floorMs < 0 ? -1 : 0};
+    times.push_back(ms);
+    floorTimes.push_back(floorMs);
+  }
+  return {Median(times), Median(floorTimes)};
 }
 
 } // namespace
@@ -71,7 +79,8 @@ int main(int argc, char** argv) {
   WriteFile(a, BuildSave(game));
 
   const std::string editor = OwnDirectory() + "/quartermaster";
-  const double xxd = Median({"xxd", a}, runs);
+  // fish finds the program by its name, in a directory of its own.
+  if (symlink(editor.c_str(), (std::string(dir) + "/quartermaster").c_str()) != 0) return 1;
   const struct {
     const char* measure;
     std::vector<std::string> args;
@@ -90,13 +99,28 @@ int main(int argc, char** argv) {
         "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do _quartermaster; done",
         QM_BASH_COMPLETION, editor, a},
        20},
+      // The same in zsh, with the completion system's compadd and compset standing in as
+      // functions that take the candidates, and in fish through `complete -C`.
+      {"zsh completing a town's field on it, one Tab",
+       {"zsh", "-f", "-c",
+        "compadd() { :; }; compset() { :; }; words=($1 --set $2 town.); CURRENT=4; . \"$0\"; "
+        "for i in {1..19}; do _quartermaster; done",
+        QM_ZSH_COMPLETION, editor, a},
+       20},
+      {"fish completing a town's field on it, one Tab",
+       {"fish", "--no-config", "-c",
+        "set PATH $argv[1] $PATH; source $argv[2]; "
+        "for i in (seq 20); complete -C \"quartermaster --set $argv[3] town.\" >/dev/null; end",
+        dir, QM_FISH_COMPLETION, a},
+       20},
   };
   std::printf(
       "\n| measure, median of %d runs (ms) | quartermaster | xxd FILE > /dev/null | ratio | "
       "target |\n|---|---|---|---|---|\n",
       runs);
   for (const auto& c : commands) {
-    const double ms = Median(c.args, runs) / c.share;
+    const auto [whole, xxd] = Medians(c.args, {"xxd", a}, runs);
+    const double ms = whole / c.share;
     if (ms < 0 || xxd <= 0)
       std::printf("| %s | did not run | %.2f | — | ≤ 2 × |\n", c.measure, xxd);
     else
@@ -104,6 +128,7 @@ int main(int argc, char** argv) {
   }
   std::remove(a.c_str());
   std::remove(b.c_str());
+  std::remove((std::string(dir) + "/quartermaster").c_str());
   rmdir(dir);
   return 0;
 }
