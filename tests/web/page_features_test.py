@@ -367,6 +367,28 @@ def folder_save(case):
     case.quiet_console()
 
 
+def folder_save_lower_case(case):
+    """Files named in lower case keep their spelling in the folder: the backup of pirates0.sav
+    is pirates0.bak, as the native editor names it."""
+    original = {os.path.basename(p).lower(): read(p) for p in files_of(case.game)}
+    page = page_at(case, 1400, 1200)
+    b = case.browser
+    if not b.evaluate('!!(navigator.storage && navigator.storage.getDirectory)'):
+        raise browser.Unsupported('no folder of the origin\'s own to stand for the game\'s')
+    b.evaluate(FOLDER_WRITE % json.dumps([[n, base64.b64encode(d).decode()]
+                                           for n, d in original.items()]))
+    b.evaluate('navigator.storage.getDirectory().then(d => quartermaster.openFolder(d))')
+    page.wait_running()
+    run_script(page, parse_script(CHANGE + 'key s\n'), None)
+    b.when('s.message.indexOf("saved into its folder") >= 0')
+    folder = folder_files(b)
+    check(folder.get('pirates0.bak') == original['pirates0.sav'],
+          'no backup in the save\'s spelling: the folder holds %s' % sorted(folder))
+    check(sorted(folder) == sorted(list(original) + ['pirates0.bak']),
+          'the folder holds %s' % sorted(folder))
+    case.no_more_downloads()
+    case.quiet_console()
+
 def touches(b, kind, points):
     b.touch(kind, points)
 
@@ -487,7 +509,8 @@ def offline(case):
 
 
 CASES = {'fit': fit, 'touch': touch, 'demo': demo, 'offline': offline, 'downloads': downloads,
-         'question_drops': question_drops, 'bad_files': bad_files, 'folder_save': folder_save}
+         'question_drops': question_drops, 'bad_files': bad_files, 'folder_save': folder_save,
+         'folder_save_lower_case': folder_save_lower_case}
 
 
 def main():

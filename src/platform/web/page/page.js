@@ -472,7 +472,11 @@
     return true;
   }
 
-  function backupOf(path) { return path.replace(/\.[^./]*$/, '') + '.BAK'; }
+  // In the save's spelling, as the editor names it: pirates0.sav is kept as pirates0.bak.
+  function backupOf(path) {
+    var ext = /\.([^./]*)$/.exec(path), lower = ext && /^[a-z]/.test(ext[1]);
+    return path.replace(/\.[^./]*$/, '') + (lower ? '.bak' : '.BAK');
+  }
 
   function exists(path) {
     try { FS.lstat(path); return true; } catch (e) { return false; }
