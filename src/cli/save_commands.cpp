@@ -54,7 +54,7 @@ int Diff(Platform& p, const SaveCommand& c, CommandOutput& output) {
   if (!Read(p, c.files[0], c.input, *old, output) || !Read(p, c.files[1], c.input, *now, output))
     return Trouble;
   const GameDiff diff = CompareGames(old->Store.Image, now->Store.Image);
-  output.out += c.json ? Json(DiffJson(diff, c.files[0], c.files[1]))
+  output.out += c.json ? Json(DiffJson(diff, old->Name, now->Name))
                        : Said(output, DiffText(diff, output.colour));
   if (!old->Cuts.empty() || !now->Cuts.empty()) return Trouble;
   return diff.Same() ? Done : Differ;

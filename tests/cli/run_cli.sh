@@ -100,6 +100,8 @@ expect 0 "try.sav, 6697 bytes" out "$bin/quartermaster" --show=try.sav
 [ "$(head -n 1 out.txt)" = "standard input, 6697 bytes" ] || fail "--show -: $(head -n 1 out.txt)"
 "$bin/quartermaster" --diff=demo/PIRATES1.BAK - <try.sav >out.txt
 [ $? = 1 ] && [ "$(head -n 1 out.txt)" = "men: 120 → 130" ] || fail "--diff OLD -"
+"$bin/quartermaster" --diff demo/PIRATES1.BAK - --json <try.sav >out.txt
+grep -q '"new": "standard input"' out.txt || fail "--diff OLD - --json names the input: $(head -n 4 out.txt)"
 expect 0 "men: 130 → 140" out "$bin/quartermaster" --set try.sav men=140 --dry-run
 cmp -s try.sav demo/PIRATES1.SAV || fail "--dry-run wrote the file"
 "$bin/quartermaster" --set=try.sav men=140 --json >out.txt || fail "--set --json: exit code $?"
