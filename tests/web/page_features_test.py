@@ -319,20 +319,26 @@ def folder_files(b):
     return {name: base64.b64decode(data) for name, data in b.evaluate(FOLDER_READ).items()}
 
 
+def open_folder(case, files):
+    """The page with the origin's own folder, holding `files`, opened as the game's."""
+    page = page_at(case, 1400, 1200)
+    b = case.browser
+    if not b.evaluate('!!(navigator.storage && navigator.storage.getDirectory)'):
+        raise browser.Unsupported('no folder of the origin\'s own to stand for the game\'s')
+    b.evaluate(FOLDER_WRITE % json.dumps([[n, base64.b64encode(d).decode()]
+                                           for n, d in files.items()]))
+    b.evaluate('navigator.storage.getDirectory().then(d => quartermaster.openFolder(d))')
+    page.wait_running()
+    return page, b
+
+
 def folder_save(case):
     """SAVE into an opened folder writes the file and its backup there, as the native editor
     writes them, and asks before writing over a file changed there since it was read."""
     original = {os.path.basename(p): read(p) for p in files_of(case.game)}
     native = case.copy(case.game, 'native')
     case.replay(CHANGE + 'key s\nkey a\nclick 188 140\nkey x\nkey s\n', native)
-    page = page_at(case, 1400, 1200)
-    b = case.browser
-    if not b.evaluate('!!(navigator.storage && navigator.storage.getDirectory)'):
-        raise browser.Unsupported('no folder of the origin\'s own to stand for the game\'s')
-    b.evaluate(FOLDER_WRITE % json.dumps([[n, base64.b64encode(d).decode()]
-                                           for n, d in original.items()]))
-    b.evaluate('navigator.storage.getDirectory().then(d => quartermaster.openFolder(d))')
-    page.wait_running()
+    page, b = open_folder(case, original)
     run_script(page, parse_script(CHANGE + 'key s\n'), None)
     b.when('s.message.indexOf("saved into its folder") >= 0')
     folder = folder_files(b)
@@ -371,14 +377,7 @@ def folder_save_lower_case(case):
     """Files named in lower case keep their spelling in the folder: the backup of pirates0.sav
     is pirates0.bak, as the native editor names it."""
     original = {os.path.basename(p).lower(): read(p) for p in files_of(case.game)}
-    page = page_at(case, 1400, 1200)
-    b = case.browser
-    if not b.evaluate('!!(navigator.storage && navigator.storage.getDirectory)'):
-        raise browser.Unsupported('no folder of the origin\'s own to stand for the game\'s')
-    b.evaluate(FOLDER_WRITE % json.dumps([[n, base64.b64encode(d).decode()]
-                                           for n, d in original.items()]))
-    b.evaluate('navigator.storage.getDirectory().then(d => quartermaster.openFolder(d))')
-    page.wait_running()
+    page, b = open_folder(case, original)
     run_script(page, parse_script(CHANGE + 'key s\n'), None)
     b.when('s.message.indexOf("saved into its folder") >= 0')
     folder = folder_files(b)

@@ -1,6 +1,6 @@
 #include "pc_keys.h"
 
-#include "../keyboard.h"
+#include "scan_codes.h"
 
 namespace PcKeys {
 
