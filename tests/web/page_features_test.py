@@ -513,35 +513,7 @@ CASES = {'fit': fit, 'touch': touch, 'demo': demo, 'offline': offline, 'download
 
 
 def main():
-    engines = browser.ENGINES
-    if len(sys.argv) not in (4, 5) or sys.argv[1] not in CASES or (
-            len(sys.argv) == 5 and sys.argv[4] not in engines):
-        print('usage: page_features_test.py %s WEB_DIR NATIVE_BUILD_DIR [%s]' %
-              ('|'.join(CASES), '|'.join(engines)), file=sys.stderr)
-        return 2
-    name, web, native = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
-    engine = sys.argv[4] if len(sys.argv) == 5 else 'chromium'
-    why = browser.missing(engine)
-    if why:
-        print('skipped: %s cannot run here: %s' % (engine, why))
-        return SKIPPED
-    for need in ('index.html', 'quartermaster.html'):
-        if not os.path.exists(os.path.join(web, need)):
-            print('skipped: no %s in %s (make web builds it)' % (need, web))
-            return SKIPPED
-    case = Case(web, native, engine)
-    try:
-        CASES[name](case)
-    except browser.Unsupported as e:
-        print('skipped: %s in %s: %s' % (name, engine, e))
-        return SKIPPED
-    except Failure as e:
-        print('FAILED in %s: %s' % (engine, e), file=sys.stderr)
-        return 1
-    finally:
-        case.close()
-    print('passed: %s in %s' % (name, engine))
-    return 0
+    return web_test.run_case(CASES, 'page_features_test.py')
 
 
 if __name__ == '__main__':

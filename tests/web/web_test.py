@@ -445,12 +445,13 @@ CASES = {'screens': screens, 'drops': drops, 'keys': keys, 'leave': leave,
          'icons': icons}
 
 
-def main():
+def run_case(cases, program):
+    """Runs the case the command line names, in the engine it names, from `cases`."""
     engines = browser.ENGINES
-    if len(sys.argv) not in (4, 5) or sys.argv[1] not in CASES or (
+    if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases or (
             len(sys.argv) == 5 and sys.argv[4] not in engines):
-        print('usage: web_test.py %s WEB_DIR NATIVE_BUILD_DIR [%s]' %
-              ('|'.join(CASES), '|'.join(engines)), file=sys.stderr)
+        print('usage: %s %s WEB_DIR NATIVE_BUILD_DIR [%s]' %
+              (program, '|'.join(cases), '|'.join(engines)), file=sys.stderr)
         return 2
     name, web, native = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     engine = sys.argv[4] if len(sys.argv) == 5 else 'chromium'
@@ -464,7 +465,7 @@ def main():
             return SKIPPED
     case = Case(web, native, engine)
     try:
-        CASES[name](case)
+        cases[name](case)
     except browser.Unsupported as e:
         print('skipped: %s in %s: %s' % (name, engine, e))
         return SKIPPED
@@ -476,6 +477,10 @@ def main():
     print('passed: %s in %s' % (name, engine))
     return 0
 
+
+
+def main():
+    return run_case(CASES, 'web_test.py')
 
 if __name__ == '__main__':
     sys.exit(main())
