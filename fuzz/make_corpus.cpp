@@ -241,19 +241,6 @@ int main(int argc, char** argv) {
     Write(dir, "size" + std::to_string(size), c);
   }
   {
-    // --fields of any game and of this one, as JSON, and a shell's completion of one word.
-    FuzzCase c = WithSave(DemoGame(3));
-    c.command = CaseCommand{CommandKind::Fields, 0, 0, {}, {}};
-    Write(dir, "cli-fields", c);
-    c.command->fields = FieldsFile | FieldsEquals | FieldsJson;
-    Write(dir, "cli-fields-json", c);
-    c.command->fields = FieldsFile | FieldsComplete;
-    c.command->assignments = {Text("town.")};
-    Write(dir, "cli-fields-complete", c);
-    c.command->assignments = {Text("ship.1.type=f")};
-    Write(dir, "cli-fields-complete-word", c);
-  }
-  {
     FuzzCase c = WithSave(DemoGame(2));
     const FileKind kinds[] = {FileKind::Regular, FileKind::Missing,  FileKind::Directory,
                               FileKind::Fifo,    FileKind::TooShort, FileKind::TooLong};
